@@ -1,0 +1,166 @@
+// The program's only top-level window and the owner of nearly all of its state.
+// The member functions live in the files of their own area: session operations and
+// handlers in src/session/, the View, Settings and Help commands in src/mainwindow/.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/arrstr.h>
+#include <wx/fontdata.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include "session/game_entry.h"
+
+class wxBoxSizer;
+class wxListBox;
+class wxChoice;
+class wxTextCtrl;
+class wxCheckBox;
+class wxMenu;
+class wxMenuBar;
+class wxFileConfig;
+class wxConfigBase;
+class wxSocketClient;
+class wxSocketEvent;
+
+class MainFrame : public wxFrame
+{
+public:
+    MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size);
+    ~MainFrame() override;
+
+    // Chat-line writer (mainwindow/chat_writer.cpp).
+    void ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
+                  const wxString& a2, const wxString& a3);
+
+    // Connection (session/connection.cpp).
+    void ConnectToServer(const wxString& name, const wxString& password,
+                         const wxString& server, const wxString& port);
+    void SendCommand(const wxString& text);
+
+    // Login reply's game table (session/input_framing.cpp).
+    wxString GetGameName(const wxString& idText);
+
+    // Server lines (session/dispatcher.cpp).
+    void HandleServerLine(const wxString& line);
+
+    // Recent names and completion (session/completion.cpp).
+    void NoteRecentName(wxString name, bool force);
+    wxString CompleteName(wxString partial, wxString suffix);
+
+    // Channel choice, user lists and ignore list (session/lists.cpp).
+    void SelectChannel(const wxString& channel);
+    void AddChannel(const wxString& channel);
+    void RemoveChannel(const wxString& channel);
+    void ResetLists();
+    void ClearUserLists();
+    void AddUserToLists(const wxString& user);
+    void RemoveUserFromLists(const wxString& user);
+    bool IsIgnored(const wxString& user);
+    void IgnoreUser(const wxString& user);
+    void UnignoreUser(const wxString& user);
+
+private:
+    friend struct MainFrameProbe; // tests read the window's state through this
+
+    // Settings file and language configuration (mainwindow/config.cpp).
+    bool OpenConfigurations();
+    void SaveConfiguration();
+    wxString Tr(const wxString& key, const wxString& fallback) const;
+
+    // Window geometry (mainwindow/MainFrame.cpp).
+    void RestoreGeometry();
+    void StoreGeometry();
+
+    // Menus and control handlers (mainwindow/menus.cpp).
+    void BuildMenus();
+    void RelabelMenus();
+    void OnChannelChosen(wxCommandEvent& event);
+    void OnUserSelectionChanged(wxCommandEvent& event);
+
+    // Chat history (mainwindow/chat_history.cpp).
+    void OnSaveChat(wxCommandEvent& event);
+    void OnFreezeChat(wxCommandEvent& event);
+    void OnDeleteChat(wxCommandEvent& event);
+
+    // Chat colour (mainwindow/chat_colour.cpp).
+    void OnSelectColour(wxCommandEvent& event);
+    void OnManualColour(wxCommandEvent& event);
+
+    // Settings menu (mainwindow/settings_menu.cpp).
+    void OnAutoLogin(wxCommandEvent& event);
+    void OnSoundOnBeep(wxCommandEvent& event);
+    void OnDisableSlaps(wxCommandEvent& event);
+    void OnChangeFont(wxCommandEvent& event);
+
+    // Language (mainwindow/language.cpp).
+    void OnSelectLanguage(wxCommandEvent& event);
+
+    // Help menu (mainwindow/help_menu.cpp).
+    void OnOnlineReadme(wxCommandEvent& event);
+    void OnMailBugs(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+
+    // Connection and socket events (session/connection.cpp).
+    void OnSocketEvent(wxSocketEvent& event);
+    void OnConnected();
+    void OnConnectionLost();
+
+    // Input framing and login reply (session/input_framing.cpp).
+    void OnSocketInput();
+
+    // Input line (session/input_line.cpp) and completion (session/completion.cpp).
+    void OnInputEnter(wxCommandEvent& event);
+    void OnInputChanged(wxCommandEvent& event);
+
+    // User menu (session/user_menu.cpp).
+    void OnUserInformation(wxCommandEvent& event);
+    void OnSlap(wxCommandEvent& event);
+    void OnIgnore(wxCommandEvent& event);
+    void OnIgnoreList(wxCommandEvent& event);
+
+    // Session menu (session/session_menu.cpp).
+    void OnLoginAs(wxCommandEvent& event);
+    void OnLogout(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+
+    // Automatic login at start-up (session/auto_login.cpp).
+    void RunAutoLogin();
+
+    wxBoxSizer* m_topSizer = nullptr;
+    wxBoxSizer* m_leftSizer = nullptr;
+    wxBoxSizer* m_rightSizer = nullptr;
+    wxBoxSizer* m_inputSizer = nullptr;
+    wxString m_htmlLog;
+    wxString m_previousInput;
+    wxArrayString m_heldLines;
+    wxArrayString m_recentNames;
+    wxListBox* m_userList = nullptr;
+    wxListBox* m_ignoredList = nullptr;
+    wxFontData m_fontData;
+    wxChoice* m_channelChoice = nullptr;
+    wxTextCtrl* m_chatView = nullptr;
+    wxTextCtrl* m_inputLine = nullptr;
+    wxCheckBox* m_whisperBox = nullptr;
+    wxMenu* m_sessionMenu = nullptr;
+    wxMenu* m_userMenu = nullptr;
+    wxMenu* m_viewMenu = nullptr;
+    wxMenu* m_settingsMenu = nullptr;
+    wxMenu* m_helpMenu = nullptr;
+    wxMenuBar* m_menuBar = nullptr;
+    wxFileConfig* m_config = nullptr;
+    wxConfigBase* m_language = nullptr;
+    wxSocketClient* m_socket = nullptr;
+    bool m_completing = false;
+    wxString m_userName;
+    wxString m_password;
+    std::vector<GameEntry> m_games;
+
+    // Bytes of a message that the last input notification cut off; TCP keeps no
+    // write boundaries, so the next notification completes it.
+    std::string m_pendingInput;
+
+    wxDECLARE_EVENT_TABLE();
+};

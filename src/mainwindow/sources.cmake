@@ -1,0 +1,10 @@
+list(APPEND VEXO_GUI_SOURCES
+  mainwindow/MainFrame.cpp
+  mainwindow/config.cpp
+  mainwindow/menus.cpp
+  mainwindow/chat_writer.cpp
+  mainwindow/chat_history.cpp
+  mainwindow/chat_colour.cpp
+  mainwindow/settings_menu.cpp
+  mainwindow/language.cpp
+  mainwindow/help_menu.cpp)

@@ -1,0 +1,2 @@
+list(APPEND VEXO_CORE_SOURCES platform/codepage.cpp)
+list(APPEND VEXO_GUI_SOURCES platform/icon.cpp)

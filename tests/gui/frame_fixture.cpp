@@ -1,0 +1,111 @@
+#include "frame_fixture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void PumpEvents(int milliseconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void SendCommandEvent(wxWindow* target, wxEventType type, int id)
+{
+    wxCommandEvent event(type, id);
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+}
+
+void FrameTest::SetUp()
+{
+    char buffer[4096];
+    m_previousDir = getcwd(buffer, sizeof buffer) ? buffer : "/";
+    char pattern[] = "/tmp/vexo-test-XXXXXX";
+    workDir = mkdtemp(pattern);
+    ASSERT_EQ(0, chdir(workDir.c_str()));
+    setenv("HOME", workDir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
+}
+
+void FrameTest::TearDown()
+{
+    if (frame != nullptr)
+        CloseFrame();
+    if (chdir(m_previousDir.c_str()) != 0)
+        ADD_FAILURE() << "cannot return to " << m_previousDir;
+    wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
+}
+
+MainFrame& FrameTest::OpenFrame()
+{
+    frame = new MainFrame("vexo2.1", wxDefaultPosition, wxSize(720, 480));
+    frame->Show(true);
+    PumpEvents(20);
+    return *frame;
+}
+
+void FrameTest::CloseFrame()
+{
+    frame->Destroy();
+    frame = nullptr;
+    WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
+}
+
+void FrameTest::ClickMenu(int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    wxMenuItem* item = MainFrameProbe::MenuBar(*frame)->FindItem(id);
+    // A check item toggles before its handler runs, as a click would.
+    if (item != nullptr && item->IsCheckable())
+    {
+        item->Check(!item->IsChecked());
+        event.SetInt(item->IsChecked() ? 1 : 0);
+    }
+    frame->GetEventHandler()->ProcessEvent(event);
+}

@@ -1,0 +1,43 @@
+// A real main window in a fresh working directory with its own HOME, for one test.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/string.h>
+
+#include "probe.h"
+
+// Pumps the event loop until the condition holds or the deadline passes.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// Lets pending events run for a short while (for "nothing happens" checks).
+void PumpEvents(int milliseconds = 50);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+// Sends a command event of the given type and id to the window, as the toolkit would.
+void SendCommandEvent(wxWindow* target, wxEventType type, int id);
+
+class FrameTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes "vexo.ini" in the test's working directory before the window is built.
+    void WriteSettings(const std::string& content) { WriteFile("vexo.ini", content); }
+
+    MainFrame& OpenFrame();
+    // Destroys the window as the close box would; "vexo.ini" is written then.
+    void CloseFrame();
+    void ClickMenu(int id);
+
+    MainFrame* frame = nullptr;
+    std::string workDir;
+
+private:
+    std::string m_previousDir;
+};

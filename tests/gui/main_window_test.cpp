@@ -1,0 +1,183 @@
+// Start-up, layout persistence, settings file, menus and the window's own handlers.
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "frame_fixture.h"
+#include "mainwindow/ids.h"
+
+namespace
+{
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+} // namespace
+
+TEST_F(FrameTest, FirstStartCreatesEmptySettingsAndDefaultWindow)
+{
+    MainFrame& f = OpenFrame();
+    EXPECT_TRUE(wxFileExists("vexo.ini"));
+    EXPECT_EQ("", ReadFile("vexo.ini"));
+    EXPECT_EQ(wxSize(720, 480), f.GetSize());
+    EXPECT_FALSE(f.IsMaximized());
+    EXPECT_EQ("Not connected", f.GetStatusBar()->GetStatusText());
+    EXPECT_EQ(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetNativeFontInfoDesc(),
+              MainFrameProbe::FontData(f).GetChosenFont().GetNativeFontInfoDesc());
+    EXPECT_EQ(5u, MainFrameProbe::MenuBar(f)->GetMenuCount());
+    EXPECT_FALSE(MainFrameProbe::MenuBar(f)->IsChecked(ID_SOUND_ON_BEEP));
+    EXPECT_FALSE(MainFrameProbe::MenuBar(f)->IsChecked(ID_DISABLE_SLAPS));
+    EXPECT_FALSE(MainFrameProbe::IgnoredList(f)->IsShown());
+    EXPECT_EQ(wxColour(31, 48, 56), MainFrameProbe::UserList(f)->GetBackgroundColour());
+    EXPECT_EQ(wxColour(140, 158, 180), MainFrameProbe::UserList(f)->GetForegroundColour());
+}
+
+TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
+{
+    const wxSize display = wxGetDisplaySize();
+    const int W = display.GetWidth();
+    const int H = display.GetHeight();
+    struct Case
+    {
+        int x, y, width, height;
+        int expectX, expectY, expectWidth, expectHeight; // -1: left to the toolkit
+    };
+    const Case cases[] = {
+        {10, 20, 300, 200, 10, 20, 300, 200},
+        {-5, -7, 300, 200, 0, 0, 300, 200},
+        {W + 1, H + 1, 300, 200, 0, 0, 300, 200},
+        {W - 100, 20, 300, 200, W - 100, 20, -1, 200},
+        {10, H - 100, 300, 200, 10, H - 100, 300, -1},
+        {W - 300, H - 200, 300, 200, W - 300, H - 200, 300, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        WriteSettings("[layout]\nx=" + std::to_string(c.x) + "\ny=" + std::to_string(c.y) +
+                      "\nwidth=" + std::to_string(c.width) + "\nheight=" + std::to_string(c.height) +
+                      "\n");
+        MainFrame& f = OpenFrame();
+        const wxRect rect = f.GetRect();
+        if (c.expectWidth >= 0)
+            EXPECT_EQ(c.expectWidth, rect.width);
+        else
+            EXPECT_NE(c.width, rect.width);
+        if (c.expectHeight >= 0)
+            EXPECT_EQ(c.expectHeight, rect.height);
+        else
+            EXPECT_NE(c.height, rect.height);
+        CloseFrame();
+    }
+}
+
+TEST_F(FrameTest, ClosingWritesTheFiveLayoutKeys)
+{
+    WriteSettings("[layout]\nx=10\ny=20\nwidth=300\nheight=200\n");
+    OpenFrame();
+    CloseFrame();
+    const std::string ini = ReadFile("vexo.ini");
+    EXPECT_TRUE(Contains(ini, "maximized=0")) << ini;
+    EXPECT_TRUE(Contains(ini, "width=300")) << ini;
+    EXPECT_TRUE(Contains(ini, "height=200")) << ini;
+    EXPECT_TRUE(Contains(ini, "x=")) << ini;
+    EXPECT_TRUE(Contains(ini, "y=")) << ini;
+}
+
+TEST_F(FrameTest, ClosingMaximizedWritesOnlyTheMaximizedKey)
+{
+    WriteSettings("[layout]\nx=10\ny=20\nwidth=300\nheight=200\nmaximized=1\n");
+    MainFrame& f = OpenFrame();
+    WaitFor([&] { return f.IsMaximized(); }, 3000);
+    if (!f.IsMaximized())
+        GTEST_SKIP() << "the display server does not maximize windows";
+    CloseFrame();
+    const std::string ini = ReadFile("vexo.ini");
+    EXPECT_TRUE(Contains(ini, "maximized=1")) << ini;
+    EXPECT_TRUE(Contains(ini, "width=300")) << ini;
+    EXPECT_TRUE(Contains(ini, "x=10")) << ini;
+}
+
+TEST_F(FrameTest, SwitchesAreReadAsNumbers)
+{
+    const struct
+    {
+        const char* value;
+        bool ticked;
+    } cases[] = {{"1", true}, {"0", false}, {"true", false}, {"7", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        WriteSettings(std::string("enablebeep=") + c.value + "\ndisableslaps=" + c.value + "\n");
+        MainFrame& f = OpenFrame();
+        EXPECT_EQ(c.ticked, MainFrameProbe::MenuBar(f)->IsChecked(ID_SOUND_ON_BEEP));
+        EXPECT_EQ(c.ticked, MainFrameProbe::MenuBar(f)->IsChecked(ID_DISABLE_SLAPS));
+        EXPECT_FALSE(MainFrameProbe::MenuBar(f)->IsChecked(ID_FREEZE_CHAT));
+        EXPECT_FALSE(MainFrameProbe::MenuBar(f)->IsChecked(ID_AUTO_LOGIN));
+        CloseFrame();
+    }
+}
+
+TEST_F(FrameTest, TranslationsInTheSettingsFileRelabelTheWindowAndSurviveASave)
+{
+    WriteSettings("[translations]\nwhisper=Fluestern\n[translations/menus]\nuser=Benutzer\n"
+                  "[translations/menus/vexo]\nexit=Beenden\n[custom]\nkeep=me\n");
+    MainFrame& f = OpenFrame();
+    wxMenuBar* bar = MainFrameProbe::MenuBar(f);
+    EXPECT_EQ("Benutzer", bar->GetMenuLabelText(1));
+    EXPECT_EQ("View", bar->GetMenuLabelText(2));
+    EXPECT_EQ("Beenden", bar->GetLabel(ID_EXIT));
+    EXPECT_EQ("Logout", bar->GetLabel(ID_LOGOUT));
+    EXPECT_EQ("Fluestern", MainFrameProbe::WhisperBox(f)->GetLabel());
+    CloseFrame();
+    const std::string ini = ReadFile("vexo.ini");
+    EXPECT_TRUE(Contains(ini, "whisper=Fluestern")) << ini;
+    EXPECT_TRUE(Contains(ini, "keep=me")) << ini;
+}
+
+TEST_F(FrameTest, LanguageFileReplacesTheSettingsTranslations)
+{
+    WriteFile("lang.ini", "[translations/menus]\nview=Ansicht\n");
+    WriteSettings("languagefile=lang.ini\n[translations/menus]\nuser=Benutzer\n");
+    MainFrame& f = OpenFrame();
+    EXPECT_EQ("User", MainFrameProbe::MenuBar(f)->GetMenuLabelText(1));
+    EXPECT_EQ("Ansicht", MainFrameProbe::MenuBar(f)->GetMenuLabelText(2));
+}
+
+TEST_F(FrameTest, WhisperBoxCannotStayTickedWithoutASelectedUser)
+{
+    MainFrame& f = OpenFrame();
+    wxCheckBox* whisper = MainFrameProbe::WhisperBox(f);
+    wxListBox* users = MainFrameProbe::UserList(f);
+
+    whisper->SetValue(true);
+    SendCommandEvent(whisper, wxEVT_CHECKBOX, ID_WHISPER_BOX);
+    EXPECT_FALSE(whisper->GetValue());
+
+    users->Append("bob");
+    users->SetSelection(0);
+    whisper->SetValue(true);
+    SendCommandEvent(whisper, wxEVT_CHECKBOX, ID_WHISPER_BOX);
+    EXPECT_TRUE(whisper->GetValue());
+
+    users->DeselectAll();
+    SendCommandEvent(users, wxEVT_LISTBOX, ID_USER_LIST);
+    EXPECT_FALSE(whisper->GetValue());
+}
+
+TEST_F(FrameTest, ChoosingAChannelWhileNotConnectedClearsTheSelection)
+{
+    MainFrame& f = OpenFrame();
+    MainFrameProbe::UserList(f)->Append("bob");
+    MainFrameProbe::UserList(f)->SetSelection(0);
+    MainFrameProbe::WhisperBox(f)->SetValue(true);
+    SendCommandEvent(MainFrameProbe::ChannelChoice(f), wxEVT_CHOICE, ID_CHANNEL_CHOICE);
+    EXPECT_FALSE(MainFrameProbe::WhisperBox(f)->GetValue());
+    wxArrayInt selections;
+    EXPECT_EQ(0, MainFrameProbe::UserList(f)->GetSelections(selections));
+}

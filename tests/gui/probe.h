@@ -1,0 +1,25 @@
+// Read access to the main window's state for the GUI tests.
+#pragma once
+
+#include "mainwindow/MainFrame.h"
+
+struct MainFrameProbe
+{
+    static wxTextCtrl* ChatView(MainFrame& f) { return f.m_chatView; }
+    static wxTextCtrl* InputLine(MainFrame& f) { return f.m_inputLine; }
+    static wxCheckBox* WhisperBox(MainFrame& f) { return f.m_whisperBox; }
+    static wxListBox* UserList(MainFrame& f) { return f.m_userList; }
+    static wxListBox* IgnoredList(MainFrame& f) { return f.m_ignoredList; }
+    static wxChoice* ChannelChoice(MainFrame& f) { return f.m_channelChoice; }
+    static wxMenuBar* MenuBar(MainFrame& f) { return f.m_menuBar; }
+    static wxFileConfig* Config(MainFrame& f) { return f.m_config; }
+    static wxConfigBase* Language(MainFrame& f) { return f.m_language; }
+    static wxSocketClient* Socket(MainFrame& f) { return f.m_socket; }
+    static const wxFontData& FontData(MainFrame& f) { return f.m_fontData; }
+    static wxString& HtmlLog(MainFrame& f) { return f.m_htmlLog; }
+    static wxArrayString& HeldLines(MainFrame& f) { return f.m_heldLines; }
+    static wxArrayString& RecentNames(MainFrame& f) { return f.m_recentNames; }
+    static wxString& UserName(MainFrame& f) { return f.m_userName; }
+    static wxString& Password(MainFrame& f) { return f.m_password; }
+    static std::vector<GameEntry>& Games(MainFrame& f) { return f.m_games; }
+};
