@@ -1,1 +1,2 @@
-list(APPEND VEXO_CORE_SOURCES)
+list(APPEND VEXO_CORE_SOURCES
+  text/account_key.cpp)
