@@ -1,4 +1,8 @@
-list(APPEND VEXO_CORE_SOURCES)
+list(APPEND VEXO_CORE_SOURCES
+  session/records.cpp
+  session/framing.cpp
+  session/login_reply.cpp
+  session/server_line.cpp)
 list(APPEND VEXO_GUI_SOURCES
   session/connection.cpp
   session/input_framing.cpp

@@ -1,0 +1,52 @@
+// Cutting the bytes the server sends into messages. The stream holds two kinds:
+// - a server line: starts with "/" or "$" and ends with a NUL byte;
+// - a record: anything else, a u32 little-endian length T of the whole record
+//   (these 4 bytes included) followed by T - 4 bytes of a zlib stream. The only
+//   record the server sends is the login reply (see login_reply.h).
+//
+// TCP keeps no write boundaries, so a message cut off at the end of one input
+// notification is kept in a carry-over string and completed by the next one.
+//
+// Use from the socket's input handler:
+//
+//     std::vector<ReceivedMessage> messages;
+//     CutMessages(m_pendingInput, buffer, count, messages);
+//     for (const ReceivedMessage& m : messages)
+//         if (m.kind == ReceivedMessage::ServerLine)
+//             HandleServerLine(FromLobbyBytes(m.bytes));
+//         else
+//             ... ParseLoginReply(m.bytes) ...
+//
+// Clear the carry-over when a new connection starts: bytes of the old one must not
+// prefix the new one's. CutMessages has finished with the carry-over before it
+// returns, so handling a message may run a nested event loop that calls it again.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct ReceivedMessage
+{
+    enum Kind
+    {
+        ServerLine, // bytes: the line from its "/" or "$" up to, not including, its NUL
+        Record      // bytes: the record's zlib stream, without its length field
+    };
+    Kind kind;
+    std::string bytes;
+};
+
+// Nothing legitimate comes near these; they bound what a broken or hostile peer can
+// make the client hold. A line longer than kMaxLineLength is dropped up to and
+// including its NUL, wherever that NUL arrives. A record whose length is below 4
+// (it could never advance) or above kMaxRecordLength ends the framing of this input:
+// its remaining bytes and the carry-over are dropped.
+constexpr size_t kMaxLineLength = 1u << 20;
+constexpr size_t kMaxRecordLength = 1u << 20;
+
+// Appends the complete messages of carry-over + data to `out`, in order, and leaves
+// in `pending` what is still incomplete. Treat `pending` as opaque: start it empty,
+// keep it between calls, clear it to start afresh.
+void CutMessages(std::string& pending, const char* data, size_t size,
+                 std::vector<ReceivedMessage>& out);

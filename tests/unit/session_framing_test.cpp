@@ -1,0 +1,114 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "session/framing.h"
+#include "session/records.h"
+
+using namespace std::string_literals;
+
+namespace
+{
+std::string Record(const std::string& stream)
+{
+    return EncodeInt32(static_cast<int>(stream.size() + 4)) + stream;
+}
+
+ReceivedMessage Line(const std::string& bytes)
+{
+    return {ReceivedMessage::ServerLine, bytes};
+}
+
+ReceivedMessage Rec(const std::string& bytes)
+{
+    return {ReceivedMessage::Record, bytes};
+}
+
+std::vector<ReceivedMessage> Cut(std::string& pending, const std::vector<std::string>& pieces)
+{
+    std::vector<ReceivedMessage> out;
+    for (const std::string& piece : pieces)
+        CutMessages(pending, piece.data(), piece.size(), out);
+    return out;
+}
+} // namespace
+
+bool operator==(const ReceivedMessage& a, const ReceivedMessage& b)
+{
+    return a.kind == b.kind && a.bytes == b.bytes;
+}
+
+void PrintTo(const ReceivedMessage& m, std::ostream* os)
+{
+    *os << (m.kind == ReceivedMessage::ServerLine ? "line[" : "record[") << m.bytes.size()
+        << "] " << m.bytes.substr(0, 40);
+}
+
+TEST(Framing, CutsPiecesIntoMessages)
+{
+    const std::string record = Record("\x78\x9c" "stream");
+    const std::string longLine = "/" + std::string(kMaxLineLength - 1, 'x');
+    const std::string tooLong = longLine + "y";
+    const std::string chunk(64 * 1024, 'z');
+    std::vector<std::string> tooLongInPieces{"/"};
+    for (size_t sent = 1; sent <= kMaxLineLength; sent += chunk.size())
+        tooLongInPieces.push_back(chunk);
+    tooLongInPieces.push_back("z\0/next\0"s);
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::vector<ReceivedMessage> expected;
+    } cases[] = {
+        {"line split across pieces", {"/send bob", " hi\0"s}, {Line("/send bob hi")}},
+        {"lines and a record in one piece, in order",
+         {"/a\0$b\0"s + record + "/c\0"s},
+         {Line("/a"), Line("$b"), Rec("\x78\x9c" "stream"), Line("/c")}},
+        {"empty line", {"/\0"s}, {Line("/")}},
+        {"record split inside its length field", {record.substr(0, 2), record.substr(2)},
+         {Rec("\x78\x9c" "stream")}},
+        {"record longer than what follows, completed later",
+         {record.substr(0, 7), record.substr(7, 3), record.substr(10) + "/x\0"s},
+         {Rec("\x78\x9c" "stream"), Line("/x")}},
+        {"record of length 4 has an empty stream", {"\x04\0\0\0/x\0"s}, {Rec(""), Line("/x")}},
+        {"record length below 4 drops the rest of that input",
+         {"/a\0\x03\0\0\0/lost\0"s, "/next\0"s}, {Line("/a"), Line("/next")}},
+        {"record length 0 drops the carried-over part too",
+         {"\0\0"s, "\0\0/lost\0"s, "/next\0"s}, {Line("/next")}},
+        {"garbage reads as an absurd length and is dropped",
+         {"hello world\0/lost\0"s, "/next\0"s}, {Line("/next")}},
+        {"record length just over the cap is dropped",
+         {EncodeInt32(int(kMaxRecordLength + 1)) + "abc", "/next\0"s}, {Line("/next")}},
+        {"record of exactly the cap is waited for",
+         {EncodeInt32(int(kMaxRecordLength)), std::string(kMaxRecordLength - 4, 'r')},
+         {Rec(std::string(kMaxRecordLength - 4, 'r'))}},
+        {"line of exactly the cap passes", {longLine, "\0"s}, {Line(longLine)}},
+        {"overlong line in one piece is dropped up to its NUL",
+         {tooLong + "\0/next\0"s}, {Line("/next")}},
+        {"overlong line across pieces is dropped up to its NUL", tooLongInPieces,
+         {Line("/next")}},
+    };
+    for (const auto& c : cases)
+    {
+        std::string pending;
+        EXPECT_EQ(c.expected, Cut(pending, c.pieces)) << c.name;
+        EXPECT_EQ("", pending) << c.name;
+    }
+}
+
+TEST(Framing, CarryOverStaysBoundedWhileALineNeverEnds)
+{
+    std::string pending;
+    std::vector<ReceivedMessage> out;
+    const std::string chunk(100 * 1000, 'a');
+    CutMessages(pending, "$", 1, out);
+    for (int i = 0; i < 50; ++i)
+    {
+        CutMessages(pending, chunk.data(), chunk.size(), out);
+        ASSERT_LE(pending.size(), kMaxLineLength) << i;
+    }
+    EXPECT_TRUE(out.empty());
+}
