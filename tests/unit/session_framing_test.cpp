@@ -63,7 +63,7 @@ TEST(Framing, CutsPiecesIntoMessages)
         std::vector<std::string> pieces;
         std::vector<ReceivedMessage> expected;
     } cases[] = {
-        {"line split across pieces", {"/send bob", " hi\0"s}, {Line("/send bob hi")}},
+        {"line split across pieces", {"/send bob", " hi\0/x\0"s}, {Line("/send bob hi"), Line("/x")}},
         {"lines and a record in one piece, in order",
          {"/a\0$b\0"s + record + "/c\0"s},
          {Line("/a"), Line("$b"), Rec("\x78\x9c" "stream"), Line("/c")}},
