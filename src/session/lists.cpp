@@ -1,46 +1,115 @@
 // The channel choice, the user lists and the ignore list.
-// Not built yet: every function here does nothing.
-#include <wx/socket.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
 
 #include "mainwindow/MainFrame.h"
+#include "text/account_key.h"
 
-void MainFrame::SelectChannel(const wxString&)
+namespace
 {
+// A name with one leading "^" and the same name without it are one ignored user.
+wxString IgnoreEntryKey(const wxString& user)
+{
+    wxString name = user;
+    wxString rest;
+    if (name.StartsWith("^", &rest))
+        name = rest;
+    return "ignored/" + EncodeBase64(name, false);
+}
+} // namespace
+
+void MainFrame::SelectChannel(const wxString& channel)
+{
+    const int index = m_channelChoice->FindString(channel, false);
+    // SetSelection sends no event, so the server's word never echoes back as a join.
+    if (index != wxNOT_FOUND)
+        m_channelChoice->SetSelection(index);
 }
 
-void MainFrame::AddChannel(const wxString&)
+void MainFrame::AddChannel(const wxString& channel)
 {
+    m_channelChoice->Append(channel);
+    if (channel == "Selvane")
+        SelectChannel("Selvane");
 }
 
-void MainFrame::RemoveChannel(const wxString&)
+void MainFrame::RemoveChannel(const wxString& channel)
 {
+    const int index = m_channelChoice->FindString(channel, false);
+    if (index != wxNOT_FOUND)
+        m_channelChoice->Delete(static_cast<unsigned>(index));
 }
 
 void MainFrame::ResetLists()
 {
+    m_channelChoice->Clear();
+    ClearUserLists();
 }
 
 void MainFrame::ClearUserLists()
 {
+    m_userList->Clear();
+    m_ignoredList->Clear();
+    m_whisperBox->SetValue(false);
 }
 
-void MainFrame::AddUserToLists(const wxString&)
+void MainFrame::AddUserToLists(const wxString& user)
 {
+    if (IsIgnored(user))
+        m_ignoredList->Append(user);
+    else
+        m_userList->Append(user);
 }
 
-void MainFrame::RemoveUserFromLists(const wxString&)
+void MainFrame::RemoveUserFromLists(const wxString& user)
 {
+    for (wxListBox* list : {m_userList, m_ignoredList})
+    {
+        const int index = list->FindString(user, false);
+        if (index != wxNOT_FOUND)
+            list->Delete(static_cast<unsigned>(index));
+    }
+    // Whispering needs a selected user.
+    wxArrayInt selections;
+    if (m_userList->GetSelections(selections) == 0)
+        m_whisperBox->SetValue(false);
 }
 
-bool MainFrame::IsIgnored(const wxString&)
+bool MainFrame::IsIgnored(const wxString& user)
 {
-    return false;
+    return m_config->HasEntry(IgnoreEntryKey(user));
 }
 
-void MainFrame::IgnoreUser(const wxString&)
+void MainFrame::IgnoreUser(const wxString& user)
 {
+    if (IsIgnored(user))
+        return;
+    m_config->Write(IgnoreEntryKey(user), true);
+    if (m_userList->FindString(user, false) != wxNOT_FOUND)
+    {
+        RemoveUserFromLists(user);
+        AddUserToLists(user);
+    }
+    ShowLine(Tr("translations/channel/events/ignoreuser",
+                "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> is now on your Ignore List"),
+             user, wxString(), wxString(), wxString());
 }
 
-void MainFrame::UnignoreUser(const wxString&)
+void MainFrame::UnignoreUser(const wxString& user)
 {
+    if (!IsIgnored(user))
+        return;
+    // The group goes with its last entry, so an empty ignore list leaves no trace.
+    m_config->DeleteEntry(IgnoreEntryKey(user), true);
+    if (m_ignoredList->FindString(user, false) != wxNOT_FOUND)
+    {
+        RemoveUserFromLists(user);
+        AddUserToLists(user);
+    }
+    ShowLine(Tr("translations/channel/events/unignoreuser",
+                "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> has been removed from your "
+                "Ignore List"),
+             user, wxString(), wxString(), wxString());
 }

@@ -13,3 +13,4 @@ list(APPEND VEXO_GUI_SOURCES
   session/user_menu.cpp
   session/session_menu.cpp
   session/auto_login.cpp)
+list(APPEND VEXO_CORE_SOURCES session/recent_names.cpp)

@@ -22,4 +22,6 @@ struct MainFrameProbe
     static wxString& UserName(MainFrame& f) { return f.m_userName; }
     static wxString& Password(MainFrame& f) { return f.m_password; }
     static std::vector<GameEntry>& Games(MainFrame& f) { return f.m_games; }
+    static wxString& PreviousInput(MainFrame& f) { return f.m_previousInput; }
+    static bool Completing(MainFrame& f) { return f.m_completing; }
 };

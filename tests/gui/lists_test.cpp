@@ -1,0 +1,224 @@
+// The channel choice, the two user lists and the ignore list kept in "vexo.ini".
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
+
+#include "frame_fixture.h"
+#include "text/account_key.h"
+
+namespace
+{
+wxString Items(const wxItemContainerImmutable* control)
+{
+    return wxJoin(control->GetStrings(), ',');
+}
+
+wxString IgnoreKey(const wxString& name)
+{
+    return "ignored/" + EncodeBase64(name, false);
+}
+
+class ListsTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        OpenFrame();
+        channels = MainFrameProbe::ChannelChoice(*frame);
+        users = MainFrameProbe::UserList(*frame);
+        ignored = MainFrameProbe::IgnoredList(*frame);
+        whisper = MainFrameProbe::WhisperBox(*frame);
+    }
+
+    wxChoice* channels = nullptr;
+    wxListBox* users = nullptr;
+    wxListBox* ignored = nullptr;
+    wxCheckBox* whisper = nullptr;
+};
+} // namespace
+
+TEST_F(ListsTest, SelvaneIsSelectedOnlyWhenAddedInExactCaseAndTheFirstMatchWins)
+{
+    frame->AddUserToLists("bob");
+    users->SetSelection(0);
+    whisper->SetValue(true);
+
+    frame->AddChannel("Lobby");
+    frame->AddChannel("selvane");
+    EXPECT_EQ(wxNOT_FOUND, channels->GetSelection());
+    frame->AddChannel("Selvane");
+    EXPECT_EQ("Lobby,selvane,Selvane", Items(channels));
+    EXPECT_EQ(1, channels->GetSelection());
+    // Selecting here sends no event, so the user's own channel pick does not run.
+    EXPECT_TRUE(whisper->GetValue());
+    EXPECT_TRUE(users->IsSelected(0));
+
+    frame->SelectChannel("LOBBY");
+    EXPECT_EQ(0, channels->GetSelection());
+    frame->SelectChannel("nowhere");
+    EXPECT_EQ(0, channels->GetSelection());
+
+    frame->RemoveChannel("SELVANE");
+    frame->RemoveChannel("nowhere");
+    EXPECT_EQ("Lobby,Selvane", Items(channels));
+}
+
+TEST_F(ListsTest, ClearingEmptiesTheUserListsAndResettingTheChannelsToo)
+{
+    frame->AddChannel("Lobby");
+    frame->AddUserToLists("bob");
+    ignored->Append("carl");
+    users->SetSelection(0);
+    whisper->SetValue(true);
+
+    frame->ClearUserLists();
+    EXPECT_EQ("Lobby", Items(channels));
+    EXPECT_EQ("", Items(users));
+    EXPECT_EQ("", Items(ignored));
+    EXPECT_FALSE(whisper->GetValue());
+
+    frame->AddUserToLists("bob");
+    whisper->SetValue(true);
+    frame->ResetLists();
+    EXPECT_EQ(0u, channels->GetCount());
+    EXPECT_EQ(0u, users->GetCount());
+    EXPECT_FALSE(whisper->GetValue());
+}
+
+TEST_F(ListsTest, RemovingAUserIgnoresCaseAndUnticksWhisperOnceNobodyIsSelected)
+{
+    for (const char* name : {"zed", "bob", "adam"})
+        frame->AddUserToLists(name);
+    EXPECT_EQ("adam,bob,zed", Items(users));
+    ignored->Append("Bob");
+    users->SetSelection(users->FindString("zed"));
+    whisper->SetValue(true);
+
+    frame->RemoveUserFromLists("BOB");
+    EXPECT_EQ("adam,zed", Items(users));
+    EXPECT_EQ("", Items(ignored));
+    EXPECT_TRUE(whisper->GetValue());
+
+    frame->RemoveUserFromLists("ZED");
+    EXPECT_EQ("adam", Items(users));
+    EXPECT_FALSE(whisper->GetValue());
+
+    whisper->SetValue(true);
+    frame->RemoveUserFromLists("nobody");
+    EXPECT_EQ("adam", Items(users));
+    EXPECT_FALSE(whisper->GetValue());
+}
+
+TEST_F(ListsTest, OneLeadingCaretNamesTheSameIgnoredUser)
+{
+    frame->AddUserToLists("^bob");
+    frame->IgnoreUser("^bob");
+
+    wxFileConfig* config = MainFrameProbe::Config(*frame);
+    EXPECT_TRUE(config->HasEntry(IgnoreKey("bob")));
+    EXPECT_FALSE(config->HasEntry(IgnoreKey("^bob")));
+    EXPECT_TRUE(frame->IsIgnored("bob"));
+    EXPECT_TRUE(frame->IsIgnored("^bob"));
+    EXPECT_FALSE(frame->IsIgnored("^^bob"));
+    EXPECT_FALSE(frame->IsIgnored("BOB"));
+    EXPECT_EQ("", Items(users));
+    EXPECT_EQ("^bob", Items(ignored));
+
+    // An ignored user who enters later is filed in the hidden list, caret or not.
+    frame->AddUserToLists("bob");
+    frame->AddUserToLists("carl");
+    EXPECT_EQ(2u, ignored->GetCount());
+    EXPECT_NE(wxNOT_FOUND, ignored->FindString("bob", true));
+    EXPECT_EQ("carl", Items(users));
+}
+
+TEST_F(ListsTest, PresenceIsLookedUpUnderTheSpellingGiven)
+{
+    {
+        SCOPED_TRACE("ignoring bob while ^bob is shown");
+        frame->AddUserToLists("^bob");
+        frame->IgnoreUser("bob");
+        EXPECT_TRUE(frame->IsIgnored("^bob"));
+        EXPECT_EQ("^bob", Items(users));
+        EXPECT_EQ("", Items(ignored));
+    }
+    {
+        SCOPED_TRACE("ignoring CARL while carl is shown");
+        frame->ResetLists();
+        frame->AddUserToLists("carl");
+        frame->IgnoreUser("CARL");
+        EXPECT_EQ("", Items(users));
+        EXPECT_EQ("CARL", Items(ignored));
+        EXPECT_TRUE(frame->IsIgnored("CARL"));
+        EXPECT_FALSE(frame->IsIgnored("carl"));
+    }
+    {
+        SCOPED_TRACE("unignoring dan while ^dan is hidden");
+        frame->ResetLists();
+        frame->IgnoreUser("dan");
+        frame->AddUserToLists("^dan");
+        EXPECT_EQ("^dan", Items(ignored));
+        frame->UnignoreUser("dan");
+        EXPECT_FALSE(frame->IsIgnored("^dan"));
+        EXPECT_EQ("^dan", Items(ignored));
+        EXPECT_EQ("", Items(users));
+    }
+}
+
+TEST_F(ListsTest, IgnoringTwiceOrUnignoringAStrangerChangesNothing)
+{
+    frame->IgnoreUser("bob");
+    users->Append("bob");
+    frame->IgnoreUser("bob");
+    EXPECT_EQ("bob", Items(users));
+    EXPECT_EQ("", Items(ignored));
+
+    ignored->Append("carl");
+    frame->UnignoreUser("carl");
+    EXPECT_EQ("carl", Items(ignored));
+    EXPECT_EQ("bob", Items(users));
+
+    // The entry belongs to bob in exactly this case.
+    frame->UnignoreUser("BOB");
+    EXPECT_TRUE(frame->IsIgnored("bob"));
+}
+
+TEST_F(ListsTest, UnignoringMovesThePresentUserBackIntoTheVisibleList)
+{
+    frame->IgnoreUser("bob");
+    frame->AddUserToLists("bob");
+    frame->AddUserToLists("carl");
+    users->SetSelection(0);
+    whisper->SetValue(true);
+    frame->UnignoreUser("bob");
+    EXPECT_FALSE(frame->IsIgnored("bob"));
+    EXPECT_EQ("bob,carl", Items(users));
+    EXPECT_EQ("", Items(ignored));
+    // carl stays selected, so the move leaves Whisper ticked.
+    EXPECT_TRUE(users->IsSelected(users->FindString("carl")));
+    EXPECT_TRUE(whisper->GetValue());
+}
+
+TEST_F(ListsTest, IgnoreListSurvivesARestartAndItsGroupGoesWithTheLastEntry)
+{
+    // Keys with Base64 padding hold "=", which the settings file must escape.
+    frame->IgnoreUser("a");
+    frame->IgnoreUser("ab");
+    frame->IgnoreUser(L"J\u00f6rg");
+    CloseFrame();
+    EXPECT_NE(std::string::npos, ReadFile("vexo.ini").find("[ignored]"));
+
+    OpenFrame();
+    EXPECT_TRUE(frame->IsIgnored("a"));
+    EXPECT_TRUE(frame->IsIgnored("ab"));
+    EXPECT_TRUE(frame->IsIgnored(L"J\u00f6rg"));
+    EXPECT_FALSE(frame->IsIgnored("abc"));
+    frame->UnignoreUser("a");
+    frame->UnignoreUser("ab");
+    frame->UnignoreUser(L"J\u00f6rg");
+    CloseFrame();
+    const std::string ini = ReadFile("vexo.ini");
+    EXPECT_EQ(std::string::npos, ini.find("ignored")) << ini;
+}
