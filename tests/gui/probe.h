@@ -22,4 +22,5 @@ struct MainFrameProbe
     static wxString& UserName(MainFrame& f) { return f.m_userName; }
     static wxString& Password(MainFrame& f) { return f.m_password; }
     static std::vector<GameEntry>& Games(MainFrame& f) { return f.m_games; }
+    static wxFontData& ChatFontData(MainFrame& f) { return f.m_fontData; }
 };
