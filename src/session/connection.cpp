@@ -1,4 +1,5 @@
 // The connection to the lobby server and its socket events.
+#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -53,6 +54,10 @@ void MainFrame::SendCommand(const wxString& text)
 
 void MainFrame::OnSocketEvent(wxSocketEvent& event)
 {
+    // A window already closing must not ask about the connection: the question's
+    // nested event loop would delete the window under its own handler.
+    if (wxTheApp->IsScheduledForDestruction(this))
+        return;
     switch (event.GetSocketEvent())
     {
     case wxSOCKET_CONNECTION:
