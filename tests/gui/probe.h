@@ -25,4 +25,5 @@ struct MainFrameProbe
     static wxString& PreviousInput(MainFrame& f) { return f.m_previousInput; }
     static bool Completing(MainFrame& f) { return f.m_completing; }
     static std::string& PendingInput(MainFrame& f) { return f.m_pendingInput; }
+    static wxFontData& ChatFontData(MainFrame& f) { return f.m_fontData; }
 };
