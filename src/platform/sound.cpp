@@ -1,15 +1,18 @@
 #include "platform/sound.h"
 
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/sound.h>
 
 void PlayBeepSound(const wxString& path)
 {
-    // The toolkit reports a missing file, a bad format or an absent sound device
-    // through its log, which would open a message box in the middle of the chat.
-    wxLogNull quiet;
-    if (path.empty())
+    // Only a regular file: the toolkit takes a directory's size for the length of its
+    // data and aborts the program trying to allocate it.
+    if (!wxFileExists(path))
         return;
+    // A bad format or an absent sound device is reported through the toolkit's log,
+    // which would open a message box in the middle of the chat.
+    wxLogNull quiet;
     wxSound sound;
     if (sound.Create(path))
         sound.Play(wxSOUND_ASYNC);
