@@ -8,6 +8,7 @@
 #include "mainwindow/ids.h"
 #include "platform/sound.h"
 #include "platform/window_attention.h"
+#include "profile/WhoisDialog.h"
 #include "session/chat_templates.h"
 #include "session/dispatch_rules.h"
 #include "session/server_line.h"
@@ -205,6 +206,10 @@ void MainFrame::HandleServerLine(const wxString& line)
     case ServerCommand::GameEvent: break;
     case ServerCommand::Whois:
         NoteRecentName(Argument(args, 1), true);
+        // Modeless and self-destroying: every reply gets a window of its own.
+        (new WhoisDialog(this, m_language, args, Argument(args, 1) == m_userName, m_socket,
+                         m_fontData.GetChosenFont()))
+            ->Show(true);
         break;
     case ServerCommand::Error: handle.Error(args); break;
     case ServerCommand::Admin: handle.Admin(args); break;

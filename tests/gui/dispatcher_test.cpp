@@ -15,6 +15,7 @@
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
 #include "platform/window_attention.h"
+#include "profile/WhoisDialog.h"
 #include "text/account_key.h"
 
 namespace
@@ -341,4 +342,24 @@ TEST_F(DispatcherTest, PrivateWhispersAskForAttentionWhileIconized)
         Line(c.line);
         EXPECT_EQ(c.requests, attention.requests) << c.line << " iconized " << c.iconized;
     }
+}
+
+TEST_F(DispatcherTest, EveryWhoisReplyOpensAProfileWindowOwnOnlyForTheExactOwnName)
+{
+    Open();
+    const wxString tail = " 1 2 #Lobby mail 4294967295 place 255 0 text";
+    Line("/whois bob" + tail);
+    Line("/whois bob" + tail);
+    Line("/whois Me" + tail);
+    Line("/whois me" + tail);
+    std::vector<bool> own;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* dialog = dynamic_cast<WhoisDialog*>(child))
+        {
+            EXPECT_TRUE(dialog->IsShown());
+            // Only the own profile has an Apply button.
+            own.push_back(dialog->FindWindow(wxID_OK) != nullptr);
+        }
+    EXPECT_EQ((std::vector<bool>{false, false, false, true}), own);
+    EXPECT_EQ("bob,Me,me", Recent());
 }
