@@ -47,19 +47,20 @@ protected:
     void Line(const wxString& line) { frame->HandleServerLine(line); }
 
     // The chat view's text with every time of day written as "T".
-    wxString Chat()
+    // Texts are compared as UTF-8 so that a failure prints them readably.
+    std::string Chat()
     {
         wxString text = MainFrameProbe::ChatView(*frame)->GetValue();
         wxRegEx("[0-9]{2}:[0-9]{2}:[0-9]{2}").ReplaceAll(&text, "T");
-        return text;
+        return text.utf8_string();
     }
 
-    wxString Users() { return wxJoin(MainFrameProbe::UserList(*frame)->GetStrings(), ','); }
-    wxString Ignored() { return wxJoin(MainFrameProbe::IgnoredList(*frame)->GetStrings(), ','); }
-    wxString Recent() { return wxJoin(MainFrameProbe::RecentNames(*frame), ','); }
+    std::string Users() { return wxJoin(MainFrameProbe::UserList(*frame)->GetStrings(), ',').utf8_string(); }
+    std::string Ignored() { return wxJoin(MainFrameProbe::IgnoredList(*frame)->GetStrings(), ',').utf8_string(); }
+    std::string Recent() { return wxJoin(MainFrameProbe::RecentNames(*frame), ',').utf8_string(); }
 
     // The channel choice's items, the selected one marked with "*".
-    wxString Channels()
+    std::string Channels()
     {
         const wxChoice* choice = MainFrameProbe::ChannelChoice(*frame);
         wxString items;
@@ -71,7 +72,7 @@ protected:
                 items << '*';
             items << choice->GetString(i);
         }
-        return items;
+        return items.utf8_string();
     }
 
     void Reset()
@@ -82,6 +83,8 @@ protected:
     }
 
     wxFileConfig& Config() { return *MainFrameProbe::Config(*frame); }
+    std::string Read(const wxString& key) { return Config().Read(key, wxString()).utf8_string(); }
+    void Ignore(const wxString& name) { Config().Write("ignored/" + Key(name), 1); }
     wxString& OwnName() { return MainFrameProbe::UserName(*frame); }
 };
 
@@ -161,17 +164,18 @@ TEST_F(DispatcherTest, EachCommandWordShowsItsLineAndKeepsTheListsInStep)
             Line(line);
         MainFrameProbe::ChatView(*frame)->Clear();
         Line(c.line);
-        EXPECT_EQ(wxString(c.chat), Chat()) << c.line;
-        EXPECT_EQ(wxString(c.users), Users()) << c.line;
+        EXPECT_EQ(c.chat, Chat()) << c.line;
+        EXPECT_EQ(c.users, Users()) << c.line;
         EXPECT_EQ("", Ignored()) << c.line;
-        EXPECT_EQ(wxString(c.channels), Channels()) << c.line;
-        EXPECT_EQ(wxString(c.recent), Recent()) << c.line;
+        EXPECT_EQ(c.channels, Channels()) << c.line;
+        EXPECT_EQ(c.recent, Recent()) << c.line;
     }
 }
 
 TEST_F(DispatcherTest, IgnoredSendersAreDroppedButStillKeptInTheLists)
 {
-    Open("[ignored]\n" + std::string(Key("troll").utf8_str()) + "=1\n");
+    Open();
+    Ignore("troll");
     Line("/send troll hi");
     Line("/msg 1 troll me hi");
     Line("/beep troll bob"); // the first name of a beep counts too
@@ -220,21 +224,23 @@ TEST_F(DispatcherTest, UnknownErrorCodesShowEveryWordFilledTwice)
 
 TEST_F(DispatcherTest, AdminRenameMovesTheAccountGroupAndChangesTheOwnName)
 {
-    Open("autologin=" + std::string(Key("bob").utf8_str()) + "\n[accounts/" +
-         std::string(Key("bob").utf8_str()) + "]\npassword=pw\n");
+    Open();
+    Config().Write("autologin", Key("bob"));
+    Config().Write("accounts/" + Key("bob") + "/password", "pw");
     OwnName() = "bob";
     Line("/admin User bob's is now known as robert");
     EXPECT_EQ("[Admin]: User bob's is now known as robert \n", Chat());
-    EXPECT_EQ("robert", OwnName());
+    EXPECT_EQ("robert", OwnName().utf8_string());
     EXPECT_FALSE(Config().HasGroup("accounts/" + Key("bob")));
-    EXPECT_EQ("pw", Config().Read("accounts/" + Key("robert") + "/password", wxString()));
-    EXPECT_EQ(Key("bob"), Config().Read("autologin", wxString()));
-    EXPECT_EQ("/", Config().GetPath());
+    EXPECT_EQ("pw", Read("accounts/" + Key("robert") + "/password"));
+    EXPECT_EQ(Key("bob").utf8_string(), Read("autologin"));
+    EXPECT_EQ("", Config().GetPath().utf8_string());
 }
 
 TEST_F(DispatcherTest, AdminNearMissesOnlyShowTheLine)
 {
-    Open("[accounts/" + std::string(Key("bob").utf8_str()) + "]\npassword=pw\n");
+    Open();
+    Config().Write("accounts/" + Key("bob") + "/password", "pw");
     OwnName() = "bob";
     const char* lines[] = {
         "/admin user bob's is now known as robert",
@@ -246,38 +252,40 @@ TEST_F(DispatcherTest, AdminNearMissesOnlyShowTheLine)
     {
         MainFrameProbe::ChatView(*frame)->Clear();
         Line(line);
-        EXPECT_EQ("[Admin]: " + wxString(line).Mid(7) + " \n", Chat()) << line;
-        EXPECT_EQ("bob", OwnName()) << line;
-        EXPECT_TRUE(Config().HasGroup("accounts/" + Key("bob"))) << line;
+        EXPECT_EQ("[Admin]: " + std::string(line + 7) + " \n", Chat()) << line;
+        EXPECT_EQ("bob", OwnName().utf8_string()) << line;
+        EXPECT_EQ("pw", Read("accounts/" + Key("bob") + "/password")) << line;
     }
 }
 
 TEST_F(DispatcherTest, AdminRenameThatCannotMoveTheGroupStillChangesTheOwnName)
 {
-    const std::string bob = Key("bob").utf8_str().data();
-    const std::string carl = Key("carl").utf8_str().data();
-    Open("[accounts/" + bob + "]\npassword=b\n[accounts/" + carl + "]\npassword=c\n");
+    Open();
+    const wxString bob = "accounts/" + Key("bob") + "/password";
+    const wxString carl = "accounts/" + Key("carl") + "/password";
+    Config().Write(bob, "b");
+    Config().Write(carl, "c");
 
     // A group under the new name already.
     OwnName() = "bob";
     Line("/admin User bob's is now known as carl");
-    EXPECT_EQ("carl", OwnName());
-    EXPECT_EQ("b", Config().Read("accounts/" + bob + "/password", wxString()));
-    EXPECT_EQ("c", Config().Read("accounts/" + carl + "/password", wxString()));
+    EXPECT_EQ("carl", OwnName().utf8_string());
+    EXPECT_EQ("b", Read(bob));
+    EXPECT_EQ("c", Read(carl));
 
     // No group under the old name.
     OwnName() = "dave";
     Line("/admin User dave's is now known as eve");
-    EXPECT_EQ("eve", OwnName());
+    EXPECT_EQ("eve", OwnName().utf8_string());
     EXPECT_FALSE(Config().HasGroup("accounts/" + Key("eve")));
 
     // The empty new name has no account key: the group must not fold into "accounts".
     OwnName() = "bob";
     Line("/admin User bob's is now known as \"\"");
-    EXPECT_EQ("", OwnName());
-    EXPECT_EQ("b", Config().Read("accounts/" + bob + "/password", wxString()));
+    EXPECT_EQ("", OwnName().utf8_string());
+    EXPECT_EQ("b", Read(bob));
     EXPECT_FALSE(Config().HasEntry("accounts/password"));
-    EXPECT_EQ("/", Config().GetPath());
+    EXPECT_EQ("", Config().GetPath().utf8_string());
 }
 
 TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilent)
@@ -318,7 +326,8 @@ TEST_F(DispatcherTest, ABeepSoundPathNamingADirectoryOrAPipeNeitherAbortsNorBloc
 
 TEST_F(DispatcherTest, PrivateWhispersAskForAttentionWhileIconized)
 {
-    Open("[ignored]\n" + std::string(Key("troll").utf8_str()) + "=1\n");
+    Open();
+    Ignore("troll");
     RecordingAttention attention;
     const struct
     {
