@@ -25,6 +25,11 @@ wxString Key(const wxString& name)
     return EncodeBase64(name, false);
 }
 
+std::string Joined(const wxArrayString& items)
+{
+    return wxJoin(items, ',').utf8_string();
+}
+
 wxString Repeated(const wxString& text, int times)
 {
     wxString all;
@@ -55,9 +60,9 @@ protected:
         return text.utf8_string();
     }
 
-    std::string Users() { return wxJoin(MainFrameProbe::UserList(*frame)->GetStrings(), ',').utf8_string(); }
-    std::string Ignored() { return wxJoin(MainFrameProbe::IgnoredList(*frame)->GetStrings(), ',').utf8_string(); }
-    std::string Recent() { return wxJoin(MainFrameProbe::RecentNames(*frame), ',').utf8_string(); }
+    std::string Users() { return Joined(MainFrameProbe::UserList(*frame)->GetStrings()); }
+    std::string Ignored() { return Joined(MainFrameProbe::IgnoredList(*frame)->GetStrings()); }
+    std::string Recent() { return Joined(MainFrameProbe::RecentNames(*frame)); }
 
     // The channel choice's items, the selected one marked with "*".
     std::string Channels()
@@ -292,7 +297,8 @@ TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilent)
 {
     WriteFile("noise.wav", "RIFF this is no sound at all");
     // A well-formed file that only the sound device can fail on.
-    const std::string wav("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0"
+    const std::string wav("RIFF\x2c\0\0\0WAVEfmt "
+                          "\x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0"
                           "data\x08\0\0\0\x80\x80\x80\x80\x80\x80\x80\x80",
                           52);
     WriteFile("quiet.wav", wav);

@@ -138,9 +138,9 @@ TEST(DispatchRules, ErrorCodesPickTheirLineAndOtherCodesJoinEveryArgument)
 TEST(DispatchRules, OnlyTheExactRenameAnnouncementForTheOwnNameRenames)
 {
     const wxString own = "bob";
-    EXPECT_EQ(wxString("robert"),
-              AnnouncedNewOwnName(Args({"/admin", "User", "bob's", "is", "now", "known", "as", "robert"}), own)
-                  .value_or("none"));
+    const wxArrayString rename =
+        Args({"/admin", "User", "bob's", "is", "now", "known", "as", "robert"});
+    EXPECT_EQ(wxString("robert"), AnnouncedNewOwnName(rename, own).value_or("none"));
 
     const std::vector<std::vector<const char*>> nearMisses = {
         {"/admin", "user", "bob's", "is", "now", "known", "as", "robert"},
@@ -185,7 +185,8 @@ TEST(ChatTemplates, TheLanguageConfigurationOverridesTheBuiltInText)
     const wxFileConfig language(in);
     EXPECT_EQ("<%0> says <%1>", ReadChatTemplate(language, ChatLine::Message));
     EXPECT_EQ("beeped <%0>", ReadChatTemplate(language, ChatLine::BeepMessageTo));
-    EXPECT_EQ("<0xFF0000FF>Message too long", ReadChatTemplate(language, ChatLine::ErrorMessageTooLong));
+    EXPECT_EQ("<0xFF0000FF>Message too long",
+              ReadChatTemplate(language, ChatLine::ErrorMessageTooLong));
 
     wxStringInputStream empty("");
     const wxFileConfig none(empty);
