@@ -209,9 +209,10 @@ TEST_F(ConnectionTest, ConnectingWhileConnectedDropsTheOldConnectionSilently)
 TEST_F(ConnectionTest, AutoLoginCheckMarkFollowsTheAccountOfEachConnection)
 {
     const std::string autoLogin = "autologin=" + EncodeBase64("demo", false).ToStdString() + "\n";
-    WriteSettings(autoLogin);
-    OpenFrame();
+    // The window logs in by itself at start: send that attempt to the lobby too.
     lobby.NeverAnswer();
+    WriteSettings(autoLogin + AccountSettings("demo"));
+    OpenFrame();
     wxMenuItem* item = MainFrameProbe::MenuBar(*frame)->FindItem(ID_AUTO_LOGIN);
     const struct
     {
