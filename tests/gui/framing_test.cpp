@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <wx/socket.h>
+#include <wx/textctrl.h>
 
 #include "lobby_fixture.h"
 #include "wire.h"
@@ -21,6 +22,14 @@ std::string AcceptedReply()
 std::string PadLine(size_t size)
 {
     return "/" + std::string(size - 2, 'p') + '\0';
+}
+
+int Occurrences(const wxString& text, const wxString& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 class FramingTest : public LobbyTest
@@ -50,6 +59,8 @@ protected:
         lobby.SendRaw(bytes.substr(at));
     }
 
+    wxString ChatText() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
+
     bool LoggedIn() { return StatusStartsWith("Connected with "); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
 };
@@ -77,6 +88,43 @@ TEST_F(FramingTest, ReplyArrivesWholeHoweverTheBytesAreSplitOrJoined)
         ConnectUnanswered();
         c.send();
         EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
+        EXPECT_TRUE(Pending().empty());
+    }
+}
+
+TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
+{
+    using testlobby::ServerLine;
+    const std::string one = ServerLine("/send \"bob\" \"one\"");
+    const std::string two = ServerLine("/send \"bob\" \"two\"");
+    const std::string reply = AcceptedReply();
+    std::string damaged = reply;
+    damaged.back() ^= 0x5A;
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> send;
+        const char* chat;
+        int lines;
+    } cases[] = {
+        {"a line split across two writes", [&] { SendSplit(one, 10); }, "bob: one\n", 1},
+        {"a line whose NUL comes alone", [&] { SendSplit(one, one.size() - 1); }, "bob: one\n", 1},
+        {"two lines and a reply in one write", [&] { lobby.SendRaw(one + two + reply); },
+         "bob: one\nbob: two\nWelcome to Ostranet", 2},
+        {"a damaged record between two lines", [&] { lobby.SendRaw(one + damaged + two); },
+         "bob: one\nbob: two\n", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConnectUnanswered();
+        MainFrameProbe::ChatView(*frame)->Clear();
+        c.send();
+        EXPECT_TRUE(WaitFor([&] { return ChatText().StartsWith(c.chat) && lobby.AllSent(); }));
+        PumpEvents(100);
+        EXPECT_TRUE(ChatText().StartsWith(c.chat)) << ChatText();
+        EXPECT_EQ(c.lines, Occurrences(ChatText(), "bob: "));
         EXPECT_TRUE(Pending().empty());
     }
 }
