@@ -3,6 +3,10 @@
 // through the socket, the framing, the dispatcher and ShowLine. In the same run, the
 // chat view's floor: the same lines as bare AppendText calls with one SetDefaultStyle
 // each. Peak memory is the resident high-water mark of each phase, reset in between.
+// The two phases alternate for a few rounds and the medians are reported: wall time,
+// and the CPU time of this process (the lobby's thread included, the X server not),
+// which a busy machine disturbs less.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -30,6 +35,7 @@ public:
 };
 
 constexpr int kLines = 100000;
+constexpr int kRounds = 3;
 using Clock = std::chrono::steady_clock;
 
 void TurnEventLoop()
@@ -63,11 +69,43 @@ wxString MessageText(int i)
     return wxString::Format("message number %d from the burst", i);
 }
 
+double CpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 struct Phase
 {
     double seconds;
+    double cpuSeconds;
     long startKb;
     long peakKb;
+};
+
+// Starts the clocks and the memory mark; Stop gives the phase.
+class Measure
+{
+public:
+    Measure()
+    {
+        ResetPeakMemory();
+        m_startKb = StatusKilobytes("VmRSS");
+        m_cpu = CpuSeconds();
+        m_wall = Clock::now();
+    }
+
+    Phase Stop() const
+    {
+        return {std::chrono::duration<double>(Clock::now() - m_wall).count(), CpuSeconds() - m_cpu,
+                m_startKb, StatusKilobytes("VmHWM")};
+    }
+
+private:
+    long m_startKb;
+    double m_cpu;
+    Clock::time_point m_wall;
 };
 
 // Pumps until the condition holds; false when the deadline passes first.
@@ -89,17 +127,14 @@ Phase Floor(MainFrame& frame)
     wxTextCtrl* view = MainFrameProbe::ChatView(frame);
     const wxTextAttr style(wxColour(140, 159, 187), ChatBackgroundColour(),
                            MainFrameProbe::FontData(frame).GetChosenFont());
-    ResetPeakMemory();
-    const long startKb = StatusKilobytes("VmRSS");
-    const auto start = Clock::now();
+    const Measure measure;
     for (int i = 0; i < kLines; ++i)
     {
         view->SetDefaultStyle(style);
         view->AppendText("bob: " + MessageText(i) + "\n");
     }
     TurnEventLoop();
-    return {std::chrono::duration<double>(Clock::now() - start).count(), startKb,
-            StatusKilobytes("VmHWM")};
+    return measure.Stop();
 }
 
 Phase Protocol(MainFrame& frame, testlobby::TestLobby& lobby)
@@ -110,24 +145,45 @@ Phase Protocol(MainFrame& frame, testlobby::TestLobby& lobby)
         lines.push_back("/send bob \"" + std::string(MessageText(i).utf8_str()) + "\"");
     // A sender of its own marks the last line: the newest recent name is read in no time.
     lines.push_back("/send last \"" + std::string(MessageText(kLines - 1).utf8_str()) + "\"");
-    const wxArrayString& recent = MainFrameProbe::RecentNames(frame);
+    wxArrayString& recent = MainFrameProbe::RecentNames(frame);
+    recent.Clear();
 
-    ResetPeakMemory();
-    const long startKb = StatusKilobytes("VmRSS");
-    const auto start = Clock::now();
+    const Measure measure;
     lobby.SendLines(lines);
     if (!PumpUntil([&] { return !recent.empty() && recent.Last() == "last"; }, 600))
         std::fprintf(stderr, "the last line never came\n");
     TurnEventLoop();
-    return {std::chrono::duration<double>(Clock::now() - start).count(), startKb,
-            StatusKilobytes("VmHWM")};
+    return measure.Stop();
 }
 
-void Print(const char* name, const Phase& phase)
+template <typename Field>
+double Median(const std::vector<Phase>& phases, Field field)
 {
-    std::printf("%-22s %9.3f s %9.2f us/line   RSS at start %7ld kB, peak %7ld kB (+%ld kB)\n",
-                name, phase.seconds, phase.seconds * 1e6 / kLines, phase.startKb, phase.peakKb,
-                phase.peakKb - phase.startKb);
+    std::vector<double> values;
+    for (const Phase& phase : phases)
+        values.push_back(field(phase));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void PrintRound(int round, const char* name, const Phase& p)
+{
+    std::printf("round %d %-20s %7.3f s wall %7.3f s CPU   RSS %7ld kB at start, peak %7ld kB\n",
+                round + 1, name, p.seconds, p.cpuSeconds, p.startKb, p.peakKb);
+}
+
+void PrintMedian(const char* name, const std::vector<Phase>& phases)
+{
+    const double wall = Median(phases, [](const Phase& p) { return p.seconds; });
+    const double cpu = Median(phases, [](const Phase& p) { return p.cpuSeconds; });
+    std::printf("median  %-20s %7.3f s wall (%5.1f us/line) %7.3f s CPU (%5.1f us/line)\n", name,
+                wall, wall * 1e6 / kLines, cpu, cpu * 1e6 / kLines);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 20; ++i)
+        TurnEventLoop();
 }
 } // namespace
 
@@ -169,30 +225,43 @@ int main(int, char** argv)
     for (int i = 0; i < 20; ++i)
         TurnEventLoop();
 
-    const Phase floor = Floor(*frame);
-    MainFrameProbe::ChatView(*frame)->Clear();
-    for (int i = 0; i < 20; ++i)
-        TurnEventLoop();
-
     frame->ConnectToServer("bench", "bench", "127.0.0.1", wxString::Format("%u", lobby.Port()));
     if (!PumpUntil([&] { return lobby.LoggedIn() && lobby.AllSent(); }, 30))
     {
         std::fprintf(stderr, "no login\n");
         return 1;
     }
-    for (int i = 0; i < 20; ++i)
-        TurnEventLoop();
-    MainFrameProbe::ChatView(*frame)->Clear();
-    const Phase protocol = Protocol(*frame, lobby);
+    Settle();
 
-    const wxString text = MainFrameProbe::ChatView(*frame)->GetValue();
-    const bool complete = text.EndsWith("last: " + MessageText(kLines - 1) + "\n");
+    wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
+    std::vector<Phase> floors, bursts;
+    bool complete = true;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        view->Clear();
+        Settle();
+        floors.push_back(Floor(*frame));
+        view->Clear();
+        Settle();
+        bursts.push_back(Protocol(*frame, lobby));
+        complete = complete && view->GetValue().EndsWith("last: " + MessageText(kLines - 1) + "\n");
+    }
 
     std::printf("%d lines, one write from the test lobby%s\n", kLines,
-                complete ? "" : " (INCOMPLETE: the last line is missing)");
-    Print("floor (AppendText)", floor);
-    Print("lobby to chat view", protocol);
-    std::printf("protocol / floor: %.2f times the time\n", protocol.seconds / floor.seconds);
+                complete ? "" : " (INCOMPLETE: a last line is missing)");
+    // Memory the toolkit keeps after Clear is reused by the next round, and the HTML log
+    // only grows: the first round's peaks are the ones of a fresh window.
+    for (int round = 0; round < kRounds; ++round)
+    {
+        PrintRound(round, "floor (AppendText)", floors[round]);
+        PrintRound(round, "lobby to chat view", bursts[round]);
+    }
+    PrintMedian("floor (AppendText)", floors);
+    PrintMedian("lobby to chat view", bursts);
+    const auto wall = [](const Phase& p) { return p.seconds; };
+    const auto cpu = [](const Phase& p) { return p.cpuSeconds; };
+    std::printf("lobby / floor: %.2f times the wall time, %.2f times the CPU time\n",
+                Median(bursts, wall) / Median(floors, wall), Median(bursts, cpu) / Median(floors, cpu));
 
     frame->Destroy();
     for (int i = 0; i < 20; ++i)
