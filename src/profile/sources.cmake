@@ -1,2 +1,4 @@
-list(APPEND VEXO_CORE_SOURCES)
-list(APPEND VEXO_GUI_SOURCES)
+list(APPEND VEXO_CORE_SOURCES
+  profile/whois_tokens.cpp)
+list(APPEND VEXO_GUI_SOURCES
+  profile/WhoisDialog.cpp)

@@ -1,0 +1,488 @@
+// The profile window, built directly the way the dispatcher builds it.
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/socket.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include "frame_fixture.h"
+#include "profile/WhoisDialog.h"
+
+struct WhoisDialogProbe
+{
+    static wxTextCtrl* Name(WhoisDialog& d) { return d.m_nameText; }
+    static wxTextCtrl* Status(WhoisDialog& d) { return d.m_statusText; }
+    static wxTextCtrl* Email(WhoisDialog& d) { return d.m_emailText; }
+    static wxTextCtrl* Icq(WhoisDialog& d) { return d.m_icqText; }
+    static wxTextCtrl* Place(WhoisDialog& d) { return d.m_placeText; }
+    static wxTextCtrl* Age(WhoisDialog& d) { return d.m_ageText; }
+    static wxTextCtrl* Description(WhoisDialog& d) { return d.m_descriptionText; }
+    static wxTextCtrl* LastPlayed(WhoisDialog& d) { return d.m_lastPlayedText; }
+    static std::vector<wxTextCtrl*> Statistics(WhoisDialog& d)
+    {
+        return {d.m_victoriesText, d.m_defeatsText, d.m_disconnectsText, d.m_positionText,
+                d.m_rankText};
+    }
+    static wxChoice* Gender(WhoisDialog& d) { return d.m_genderChoice; }
+    static wxChoice* Game(WhoisDialog& d) { return d.m_gameChoice; }
+    static wxChoice* Period(WhoisDialog& d) { return d.m_periodChoice; }
+    static wxButton* Apply(WhoisDialog& d) { return d.m_applyButton; }
+    static wxButton* Close(WhoisDialog& d) { return d.m_closeButton; }
+};
+
+namespace
+{
+using Probe = WhoisDialogProbe;
+
+constexpr size_t kHead = 11;
+
+// A reply with a full head and statistics tokens named after their index, so that a
+// shown value tells which token it came from.
+wxArrayString Reply(size_t count)
+{
+    const char* head[] = {"/whois", "Alice", "x", "y", "#Selvane", "al%22ice%25@example.org",
+                          "12345", "Ber\tl\nin", "31", "1", "Hello\n\tworld"};
+    wxArrayString tokens;
+    for (size_t i = 0; i < count; ++i)
+        tokens.Add(i < kHead ? wxString(head[i]) : wxString::Format("s%zu", i));
+    for (size_t block = 0; 11 + 37 * block < count; ++block)
+    {
+        tokens[11 + 37 * block] = block == 0 ? "1" : "3";
+        if (12 + 37 * block < count)
+            tokens[12 + 37 * block] = block == 0 ? "36526" : "36526.5";
+    }
+    return tokens;
+}
+
+wxArrayString ReplyWith(size_t index, const wxString& value)
+{
+    wxArrayString tokens = Reply(kHead);
+    tokens[index] = value;
+    return tokens;
+}
+
+std::vector<wxString> Items(wxChoice* choice)
+{
+    std::vector<wxString> items;
+    for (unsigned i = 0; i < choice->GetCount(); ++i)
+        items.push_back(choice->GetString(i));
+    return items;
+}
+
+std::vector<wxString> Values(const std::vector<wxTextCtrl*>& fields)
+{
+    std::vector<wxString> values;
+    for (wxTextCtrl* field : fields)
+        values.push_back(field->GetValue());
+    return values;
+}
+
+void Click(wxWindow* control, wxEventType type)
+{
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void Choose(wxChoice* choice, int item)
+{
+    choice->SetSelection(item);
+    Click(choice, wxEVT_CHOICE);
+}
+
+// A loopback connection: the dialog writes on the client end, the test reads what
+// reached the server end.
+class Loopback
+{
+public:
+    Loopback()
+    {
+        wxIPV4address local;
+        local.Hostname("127.0.0.1");
+        local.Service(0);
+        m_server = std::make_unique<wxSocketServer>(local, wxSOCKET_REUSEADDR);
+        wxIPV4address bound;
+        m_server->GetLocal(bound);
+        client = new wxSocketClient(wxSOCKET_NONE);
+        client->Connect(bound, false);
+        WaitFor([&] {
+            if (m_peer == nullptr)
+                m_peer = m_server->Accept(false);
+            return m_peer != nullptr && client->WaitOnConnect(0, 0) && client->IsConnected();
+        });
+        if (m_peer != nullptr)
+            m_peer->SetFlags(wxSOCKET_NOWAIT);
+    }
+    ~Loopback()
+    {
+        client->Destroy();
+        if (m_peer != nullptr)
+            m_peer->Destroy();
+    }
+    bool Connected() const { return m_peer != nullptr && client->IsConnected(); }
+
+    // What has arrived so far, read without blocking.
+    std::string Received()
+    {
+        char buffer[4096];
+        for (;;)
+        {
+            m_peer->Read(buffer, sizeof buffer);
+            if (m_peer->LastReadCount() == 0)
+                break;
+            m_received.append(buffer, m_peer->LastReadCount());
+        }
+        return m_received;
+    }
+
+    wxSocketClient* client = nullptr;
+
+private:
+    std::unique_ptr<wxSocketServer> m_server;
+    wxSocketBase* m_peer = nullptr;
+    std::string m_received;
+};
+
+class WhoisDialogTest : public FrameTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        // Last-played dates are local times; pin the zone for stable texts.
+        const char* zone = std::getenv("TZ");
+        m_hadZone = zone != nullptr;
+        m_zone = m_hadZone ? zone : "";
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        if (m_hadZone)
+            setenv("TZ", m_zone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    WhoisDialog& Open(const wxArrayString& tokens, bool ownProfile, wxSocketBase* socket = nullptr)
+    {
+        if (frame == nullptr)
+            OpenFrame();
+        auto* dialog = new WhoisDialog(frame, MainFrameProbe::Language(*frame), tokens, ownProfile,
+                                       socket != nullptr ? socket : MainFrameProbe::Socket(*frame),
+                                       MainFrameProbe::FontData(*frame).GetChosenFont());
+        dialog->Show(true);
+        return *dialog;
+    }
+
+    // Destroying is deferred to idle time; pump until the window is gone.
+    static bool Gone(const wxWeakRef<WhoisDialog>& dialog)
+    {
+        return WaitFor([&] { return dialog.get() == nullptr; }, 5000);
+    }
+
+private:
+    bool m_hadZone = false;
+    std::string m_zone;
+};
+} // namespace
+
+TEST_F(WhoisDialogTest, OtherPlayersProfileShowsTheReplyReadOnly)
+{
+    WhoisDialog& d = Open(Reply(85), false);
+    EXPECT_TRUE(d.IsShown());
+    EXPECT_FALSE(d.IsModal());
+    EXPECT_EQ("Userinformation...", d.GetTitle());
+    EXPECT_EQ("Alice", Probe::Name(d)->GetValue());
+    EXPECT_EQ("On channel Selvane", Probe::Status(d)->GetValue());
+    EXPECT_EQ("al\"ice%@example.org", Probe::Email(d)->GetValue());
+    EXPECT_EQ("12345", Probe::Icq(d)->GetValue());
+    EXPECT_EQ("Berlin", Probe::Place(d)->GetValue());
+    EXPECT_EQ("31", Probe::Age(d)->GetValue());
+    EXPECT_EQ("Hello\nworld", Probe::Description(d)->GetValue());
+    EXPECT_EQ(std::vector<wxString>{"F"}, Items(Probe::Gender(d)));
+    EXPECT_EQ(0, Probe::Gender(d)->GetSelection());
+    for (wxTextCtrl* field : {Probe::Name(d), Probe::Status(d), Probe::Email(d), Probe::Icq(d),
+                              Probe::Place(d), Probe::Age(d), Probe::Description(d)})
+        EXPECT_FALSE(field->IsEditable());
+    EXPECT_EQ(nullptr, Probe::Apply(d));
+    EXPECT_EQ(wxID_CANCEL, Probe::Close(d)->GetId());
+    EXPECT_EQ("OK", Probe::Close(d)->GetLabel());
+
+    // The first block, period All, is shown at once; only whole blocks are listed.
+    EXPECT_EQ((std::vector<wxString>{"Calvornis", "?"}), Items(Probe::Game(d)));
+    EXPECT_EQ((std::vector<wxString>{"All", "Week", "Month", "Previous Week", "Previous Month"}),
+              Items(Probe::Period(d)));
+    EXPECT_EQ(0, Probe::Game(d)->GetSelection());
+    EXPECT_EQ(0, Probe::Period(d)->GetSelection());
+    EXPECT_EQ("01.01.2000 02:00:00", Probe::LastPlayed(d)->GetValue());
+    EXPECT_EQ((std::vector<wxString>{"s13", "s14", "s15", "s17", "s18"}),
+              Values(Probe::Statistics(d)));
+
+    Choose(Probe::Game(d), 1);
+    Choose(Probe::Period(d), 2);
+    EXPECT_EQ("01.01.2000 14:00:00", Probe::LastPlayed(d)->GetValue());
+    EXPECT_EQ((std::vector<wxString>{"s64", "s65", "s66", "s68", "s69"}),
+              Values(Probe::Statistics(d)));
+
+    Choose(Probe::Game(d), 0);
+    Choose(Probe::Period(d), 4);
+    EXPECT_EQ((std::vector<wxString>{"s41", "s42", "s43", "s45", "s46"}),
+              Values(Probe::Statistics(d)));
+}
+
+TEST_F(WhoisDialogTest, StatusSentinelsAndGenderItems)
+{
+    const struct
+    {
+        const char* whereabouts;
+        const char* shown;
+    } statuses[] = {
+        {"#Selvane", "On channel Selvane"}, {"$Brennock 3", "In game Brennock 3"},
+        {"#", "On channel "},               {"x#Selvane", "Not logged"},
+        {"", "Not logged"},
+    };
+    for (const auto& s : statuses)
+        EXPECT_EQ(s.shown, Probe::Status(Open(ReplyWith(4, s.whereabouts), false))->GetValue());
+
+    EXPECT_EQ("", Probe::Icq(Open(ReplyWith(6, "4294967295"), false))->GetValue());
+    EXPECT_EQ("0", Probe::Icq(Open(ReplyWith(6, "0"), false))->GetValue());
+    EXPECT_EQ("", Probe::Age(Open(ReplyWith(8, "255"), false))->GetValue());
+    EXPECT_EQ("0", Probe::Age(Open(ReplyWith(8, "0"), false))->GetValue());
+
+    const struct
+    {
+        const char* token;
+        bool own;
+        std::vector<wxString> items;
+        int selected;
+    } genders[] = {
+        {"0", false, {"M"}, 0},
+        {"1", false, {"F"}, 0},
+        {"2", false, {""}, 0},
+        {"0", true, {"", "M", "F"}, 1},
+        {"1", true, {"", "M", "F"}, 2},
+        {"2", true, {"", "M", "F"}, 0},
+    };
+    for (const auto& g : genders)
+    {
+        WhoisDialog& d = Open(ReplyWith(9, g.token), g.own);
+        SCOPED_TRACE(testing::Message() << g.token << (g.own ? " own" : " other"));
+        EXPECT_EQ(g.items, Items(Probe::Gender(d)));
+        EXPECT_EQ(g.selected, Probe::Gender(d)->GetSelection());
+    }
+}
+
+TEST_F(WhoisDialogTest, TextsComeFromTheLanguageConfiguration)
+{
+    WriteSettings("[translations/profile]\nonchannel=Auf Kanal <%0>!\nfemale=W\n"
+                  "[translations/menus/user]\nprofile=Profil\n[translations]\nok=Gut\n");
+    WhoisDialog& d = Open(Reply(kHead), false);
+    EXPECT_EQ("Profil", d.GetTitle());
+    EXPECT_EQ("Auf Kanal Selvane!", Probe::Status(d)->GetValue());
+    EXPECT_EQ(std::vector<wxString>{"W"}, Items(Probe::Gender(d)));
+    EXPECT_EQ("Gut", Probe::Close(d)->GetLabel());
+}
+
+TEST_F(WhoisDialogTest, StatisticsFollowTheLengthOfTheReply)
+{
+    const struct
+    {
+        size_t tokens;
+        unsigned games; // 0: statistics disabled
+    } cases[] = {{0, 0}, {11, 0}, {12, 0}, {30, 0}, {46, 0},
+                 {47, 1}, {48, 1}, {60, 1}, {84, 2}, {100, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.tokens << " tokens");
+        WhoisDialog& d = Open(Reply(c.tokens), false);
+        const bool shown = c.games > 0;
+        EXPECT_EQ(c.games, Probe::Game(d)->GetCount());
+        EXPECT_EQ(shown ? 5u : 0u, Probe::Period(d)->GetCount());
+        for (wxWindow* control : {static_cast<wxWindow*>(Probe::Game(d)),
+                                  static_cast<wxWindow*>(Probe::Period(d)),
+                                  static_cast<wxWindow*>(Probe::LastPlayed(d))})
+            EXPECT_EQ(shown, control->IsEnabled());
+        for (wxTextCtrl* field : Probe::Statistics(d))
+        {
+            EXPECT_EQ(shown, field->IsEnabled());
+            EXPECT_EQ(shown, !field->IsEmpty());
+        }
+        EXPECT_EQ(shown, !Probe::LastPlayed(d)->IsEmpty());
+        // Every choice, the gender choice included, runs the statistics handler; none
+        // of them may reach past the list.
+        for (unsigned g = 0; g < Probe::Game(d)->GetCount(); ++g)
+            for (int p = 0; p < 5; ++p)
+            {
+                Choose(Probe::Game(d), g);
+                Choose(Probe::Period(d), p);
+            }
+        Choose(Probe::Gender(d), 0);
+    }
+
+    WhoisDialog& empty = Open(wxArrayString(), false);
+    EXPECT_EQ("", Probe::Name(empty)->GetValue());
+    EXPECT_EQ("Not logged", Probe::Status(empty)->GetValue());
+    EXPECT_EQ(std::vector<wxString>{""}, Items(Probe::Gender(empty)));
+}
+
+TEST_F(WhoisDialogTest, OwnProfileIsEditableWithCancelAndApply)
+{
+    WhoisDialog& d = Open(Reply(kHead), true);
+    EXPECT_FALSE(Probe::Name(d)->IsEditable());
+    EXPECT_FALSE(Probe::Status(d)->IsEditable());
+    for (wxTextCtrl* field :
+         {Probe::Email(d), Probe::Icq(d), Probe::Place(d), Probe::Age(d), Probe::Description(d)})
+        EXPECT_TRUE(field->IsEditable());
+    ASSERT_NE(nullptr, Probe::Apply(d));
+    EXPECT_EQ(wxID_OK, Probe::Apply(d)->GetId());
+    EXPECT_EQ("Apply", Probe::Apply(d)->GetLabel());
+    EXPECT_EQ("Cancel", Probe::Close(d)->GetLabel());
+    EXPECT_EQ(Probe::Apply(d), d.GetDefaultItem());
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Probe::Apply(d); }, 2000));
+
+    // Typing stops at 255 characters, wherever it happens.
+    wxTextCtrl* description = Probe::Description(d);
+    description->Clear();
+    const wxString full = wxString('x', 250) + "abcde";
+    description->WriteText(wxString('x', 250) + "abcdefgh");
+    EXPECT_TRUE(WaitFor([&] { return description->GetValue() == full; }, 2000))
+        << description->GetValue().length();
+    description->SetInsertionPoint(0);
+    description->WriteText("y");
+    EXPECT_TRUE(WaitFor([&] { return description->GetValue() == full; }, 2000))
+        << description->GetValue().Left(5);
+}
+
+TEST_F(WhoisDialogTest, LongReceivedDescriptionIsKeptButCannotGrow)
+{
+    WhoisDialog& d = Open(ReplyWith(10, wxString('x', 300)), true);
+    wxTextCtrl* description = Probe::Description(d);
+    EXPECT_EQ(300u, description->GetValue().length());
+    description->Remove(0, 1);
+    EXPECT_EQ(299u, description->GetValue().length());
+    description->SetInsertionPointEnd();
+    description->WriteText("y");
+    PumpEvents(50);
+    EXPECT_EQ(299u, description->GetValue().length());
+}
+
+TEST_F(WhoisDialogTest, ApplySendsTheUpdateCommandAndCloses)
+{
+    Loopback lobby;
+    ASSERT_TRUE(lobby.Connected());
+    WhoisDialog& d = Open(Reply(kHead), true, lobby.client);
+    Probe::Name(d)->ChangeValue("Bob");
+    Probe::Email(d)->SetValue("bob\"x%");
+    Probe::Icq(d)->SetValue("");
+    Probe::Place(d)->SetValue("Ber\tlin");
+    Probe::Age(d)->SetValue("5");
+    Probe::Gender(d)->SetSelection(1);
+    Probe::Description(d)->SetValue("hi\n\tthere");
+    wxWeakRef<WhoisDialog> ref(&d);
+
+    Click(Probe::Apply(d), wxEVT_BUTTON);
+    // Until the window goes, the fields show what was sent.
+    ASSERT_TRUE(ref.get() != nullptr);
+    EXPECT_EQ("bob%22x%25", Probe::Email(d)->GetValue());
+    EXPECT_EQ("Berlin", Probe::Place(d)->GetValue());
+
+    const std::string expected =
+        std::string("/update \"Bob\" \"bob%22x%25\" \"-1\" \"Berlin\" \"05\" \"0\" \"hi\nthere\"") +
+        '\0';
+    EXPECT_TRUE(WaitFor([&] { return lobby.Received().size() >= expected.size(); }));
+    EXPECT_EQ(expected, lobby.Received());
+    EXPECT_TRUE(Gone(ref));
+}
+
+TEST_F(WhoisDialogTest, TextTheCodePageCannotHoldSendsOnlyTheTerminator)
+{
+    Loopback lobby;
+    ASSERT_TRUE(lobby.Connected());
+    WhoisDialog& d = Open(Reply(kHead), true, lobby.client);
+    Probe::Description(d)->SetValue(L"\u0142");
+    Click(Probe::Apply(d), wxEVT_BUTTON);
+    EXPECT_TRUE(WaitFor([&] { return !lobby.Received().empty(); }));
+    PumpEvents(50);
+    EXPECT_EQ(std::string(1, '\0'), lobby.Received());
+}
+
+TEST_F(WhoisDialogTest, ApplyWhileNotConnectedClosesWithoutSending)
+{
+    wxSocketClient unconnected(wxSOCKET_NONE);
+    WhoisDialog& d = Open(Reply(kHead), true, &unconnected);
+    Probe::Email(d)->SetValue("a\"b");
+    wxWeakRef<WhoisDialog> ref(&d);
+    Click(Probe::Apply(d), wxEVT_BUTTON);
+    ASSERT_TRUE(ref.get() != nullptr);
+    EXPECT_EQ("a\"b", Probe::Email(d)->GetValue()) << "nothing is prepared for sending";
+    EXPECT_TRUE(Gone(ref));
+}
+
+TEST_F(WhoisDialogTest, EveryWayOfClosingDestroysWithoutSending)
+{
+    Loopback lobby;
+    ASSERT_TRUE(lobby.Connected());
+    const std::function<void(WhoisDialog&)> closers[] = {
+        [](WhoisDialog& d) { Click(Probe::Close(d), wxEVT_BUTTON); },
+        [](WhoisDialog& d) { d.Close(); },
+        [](WhoisDialog& d) {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(&d);
+            d.GetEventHandler()->ProcessEvent(escape);
+        },
+    };
+    for (bool own : {false, true})
+        for (const auto& close : closers)
+        {
+            WhoisDialog& d = Open(Reply(48), own, lobby.client);
+            wxWeakRef<WhoisDialog> ref(&d);
+            close(d);
+            EXPECT_TRUE(Gone(ref));
+        }
+    PumpEvents(50);
+    EXPECT_EQ("", lobby.Received());
+}
+
+TEST_F(WhoisDialogTest, TwoRepliesOpenTwoWindows)
+{
+    WhoisDialog& first = Open(Reply(kHead), false);
+    WhoisDialog& second = Open(Reply(kHead), false);
+    EXPECT_NE(&first, &second);
+    EXPECT_TRUE(first.IsShown());
+    EXPECT_TRUE(second.IsShown());
+    wxWeakRef<WhoisDialog> firstRef(&first);
+    Click(Probe::Close(first), wxEVT_BUTTON);
+    EXPECT_TRUE(Gone(firstRef));
+    EXPECT_TRUE(second.IsShown());
+    // The main window stays usable beside it.
+    EXPECT_TRUE(frame->IsEnabled());
+}
+
+TEST_F(WhoisDialogTest, SizesFollowTheCharacterHeight)
+{
+    WhoisDialog& d = Open(Reply(48), true);
+    const int h = d.GetCharHeight();
+    EXPECT_EQ(19 * h + 52, d.GetSize().GetWidth());
+    EXPECT_EQ(2 * h, Probe::Age(d)->GetSize().GetWidth());
+    EXPECT_EQ(3 * h, Probe::Gender(d)->GetSize().GetWidth());
+    for (wxTextCtrl* field : Probe::Statistics(d))
+        EXPECT_EQ(3 * h, field->GetSize().GetWidth());
+    EXPECT_EQ(4 * h, Probe::Description(d)->GetSize().GetHeight());
+    // Shown, the window is as high as its layout needs: no row is squeezed.
+    PumpEvents(50);
+    EXPECT_GE(d.GetClientSize().GetHeight(), d.GetSizer()->GetMinSize().GetHeight());
+    EXPECT_GE(Probe::Icq(d)->GetSize().GetHeight(), Probe::Icq(d)->GetBestSize().GetHeight());
+}
