@@ -1,1 +1,3 @@
-list(APPEND VEXO_GUI_SOURCES)
+list(APPEND VEXO_GUI_SOURCES
+  dialogs/InfoDialog.cpp
+  dialogs/InputDialog.cpp)
