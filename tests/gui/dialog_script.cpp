@@ -410,8 +410,42 @@ int ColourStep::Answer(wxDialog& dialog)
 
 // ---- the script ----
 
+namespace
+{
+int g_liveScripts = 0;
+
+// Without a live script nobody would answer a modal dialog, and the test run would
+// wait for a user forever: fail the test and cancel the dialog instead.
+class UnscriptedDialogGuard : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (g_liveScripts > 0)
+            return wxID_NONE;
+        ADD_FAILURE() << "a dialog came with no DialogScript to answer it: " << Describe(*dialog)
+                      << "; cancelled";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+void InstallUnscriptedDialogGuard()
+{
+    static UnscriptedDialogGuard guard;
+    guard.Register();
+}
+
+DialogScript::DialogScript()
+{
+    ++g_liveScripts;
+    Register();
+}
+
 DialogScript::~DialogScript()
 {
+    --g_liveScripts;
     Verify();
 }
 

@@ -201,7 +201,7 @@ private:
 class DialogScript : public wxModalDialogHook
 {
 public:
-    DialogScript() { Register(); }
+    DialogScript();
     ~DialogScript() override;
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;
@@ -233,3 +233,8 @@ private:
     size_t m_reported = 0;
     std::vector<std::pair<wxDialog*, DialogStep*>> m_shown;
 };
+
+// Registers, once for the test program, a hook that fails the test and cancels any modal
+// dialog that comes while no DialogScript is alive, so that a forgotten script cannot hang
+// the run.
+void InstallUnscriptedDialogGuard();

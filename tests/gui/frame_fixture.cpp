@@ -70,6 +70,8 @@ void FrameTest::SetUp()
     ASSERT_EQ(0, chdir(workDir.c_str()));
     setenv("HOME", workDir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
+    // Not a first start unless a test removes the file: a first start asks for a language.
+    WriteSettings("");
 }
 
 void FrameTest::TearDown()

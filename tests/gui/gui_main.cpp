@@ -4,6 +4,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "dialog_script.h"
+
 namespace
 {
 class TestApp : public wxApp
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     wxTheApp->CallOnInit();
+    InstallUnscriptedDialogGuard();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -22,6 +22,7 @@ bool Contains(const std::string& text, const std::string& part)
 
 TEST_F(FrameTest, FirstStartCreatesEmptySettingsAndDefaultWindow)
 {
+    wxRemoveFile("vexo.ini");
     MainFrame& f = OpenFrame();
     EXPECT_TRUE(wxFileExists("vexo.ini"));
     EXPECT_EQ("", ReadFile("vexo.ini"));
