@@ -32,7 +32,6 @@ protected:
 
 TEST_F(ChatColourTest, NobodyLoggedInOpensNoDialog)
 {
-    WriteSettings("");
     OpenFrame();
     DialogScript script; // expects nothing: any dialog fails the test
     ClickMenu(ID_SELECT_COLOUR);

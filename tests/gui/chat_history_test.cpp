@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        WriteSettings("");
         OpenFrame();
         view = MainFrameProbe::ChatView(*frame);
     }

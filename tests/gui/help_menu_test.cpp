@@ -45,7 +45,6 @@ protected:
 
 TEST_F(HelpMenuTest, ReadmeAndMailBugsOpenTheirAddressesAndReturnTheFocus)
 {
-    WriteSettings("");
     OpenFrame();
     MoveFocusAway();
     ClickMenu(ID_ONLINE_README);

@@ -140,6 +140,7 @@ TEST_F(LanguageTest, AStoredFileThatIsGoneIsStillProposed)
 TEST_F(LanguageTest, OnAFirstStartTheDialogComesBeforeTheWindowIsShown)
 {
     WriteFile("de.ini", FullGerman());
+    wxRemoveFile("vexo.ini");
     {
         DialogScript script;
         FileStep& step = script.ExpectFile().Choose(workDir + "/de.ini");
