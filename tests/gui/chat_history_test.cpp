@@ -1,6 +1,8 @@
 // Save Chat, Freeze Chat and Delete Chat on a real window, with the save dialog
 // answered by the script.
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 

@@ -70,7 +70,7 @@ TEST_F(LanguageTest, AnEmptyFileReturnsEveryLabelToEnglish)
     const ShownDialog shown = Choose(workDir + "/empty.ini");
     EXPECT_EQ("DE Select Language...", shown.title) << "the dialog speaks the old language";
     EXPECT_EQ("Ini Files (*.ini)|*.ini|All Files (*.*)|*.*", shown.wildcard);
-    EXPECT_EQ("de.ini", shown.filename);
+    EXPECT_EQ(workDir + "/de.ini", shown.filename) << "the stored file is proposed";
     ExpectLabels(false);
     EXPECT_EQ(workDir + "/empty.ini", MainFrameProbe::Config(*frame)->Read("languagefile", ""));
 }
@@ -134,7 +134,7 @@ TEST_F(LanguageTest, AStoredFileThatIsGoneIsStillProposed)
     FileStep& step = script.ExpectFile().Cancel();
     ClickMenu(ID_SELECT_LANGUAGE);
     script.Verify();
-    EXPECT_EQ("gone.ini", step.Shown().filename);
+    EXPECT_EQ(workDir + "/gone.ini", step.Shown().filename);
 }
 
 TEST_F(LanguageTest, OnAFirstStartTheDialogComesBeforeTheWindowIsShown)
@@ -151,8 +151,7 @@ TEST_F(LanguageTest, OnAFirstStartTheDialogComesBeforeTheWindowIsShown)
         const wxString executableDir =
             wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
         EXPECT_EQ("Select Language...", step.Shown().title);
-        EXPECT_EQ(executableDir, step.Shown().directory);
-        EXPECT_EQ("*.ini", step.Shown().filename);
+        EXPECT_EQ(executableDir + "/*.ini", step.Shown().filename);
     }
     frame->Show(true);
     ExpectLabels(true);

@@ -6,7 +6,6 @@
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -78,8 +77,7 @@ TEST_F(SettingsMenuTest, SoundOnBeepAsksForTheFileAndUntickingKeepsIt)
     EXPECT_EQ("Play sound on beep", chosen.Shown().title);
     EXPECT_EQ("Sound Files (*.wav)|*.wav|All Files (*.*)|*.*", chosen.Shown().wildcard);
     EXPECT_EQ(wxFD_OPEN | wxFD_FILE_MUST_EXIST, chosen.Shown().style & (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
-    EXPECT_EQ(workDir, chosen.Shown().directory);
-    EXPECT_EQ("beep.wav", chosen.Shown().filename);
+    EXPECT_EQ(workDir + "/beep.wav", chosen.Shown().filename) << "the stored file is proposed";
     EXPECT_TRUE(Ticked(ID_SOUND_ON_BEEP));
     EXPECT_EQ(workDir + "/other.wav", Read("beepsound"));
     EXPECT_EQ("1", Read("enablebeep"));
@@ -94,8 +92,6 @@ TEST_F(SettingsMenuTest, SoundOnBeepAsksForTheFileAndUntickingKeepsIt)
 
 TEST_F(SettingsMenuTest, WithoutAStoredSoundTheWindowsNotifySoundIsProposed)
 {
-    wxFileName::Mkdir(workDir + "/Media");
-    WriteFile(workDir + "/Media/notify.wav", "RIFF");
     setenv("windir", workDir.c_str(), 1);
     Open("");
     DialogScript script;
@@ -103,8 +99,7 @@ TEST_F(SettingsMenuTest, WithoutAStoredSoundTheWindowsNotifySoundIsProposed)
     ClickMenu(ID_SOUND_ON_BEEP);
     script.Verify();
     unsetenv("windir");
-    EXPECT_EQ(workDir + "/Media", step.Shown().directory);
-    EXPECT_EQ("notify.wav", step.Shown().filename);
+    EXPECT_EQ(workDir + "/Media/notify.wav", step.Shown().filename);
 }
 
 TEST_F(SettingsMenuTest, ChangeFontGivesTheControlsTheRegularFormAndStoresOnlyDifferences)
