@@ -1,0 +1,158 @@
+// The chat-line writer against a real chat view: colours, the HTML log, hold-back.
+#include <wx/confbase.h>
+#include <wx/datetime.h>
+#include <wx/textctrl.h>
+
+#include "frame_fixture.h"
+#include "mainwindow/chat_writer.h"
+#include "mainwindow/ids.h"
+#include "text/colour_wx.h"
+
+namespace
+{
+struct Style
+{
+    wxColour text;
+    wxColour background;
+};
+
+Style StyleAt(wxTextCtrl* view, long position)
+{
+    wxTextAttr attr;
+    view->GetStyle(position, attr);
+    return {attr.GetTextColour(), attr.GetBackgroundColour()};
+}
+
+wxString LogEntries(MainFrame& f)
+{
+    return MainFrameProbe::HtmlLog(f).Mid(wxString(kHtmlLogHeader).length());
+}
+} // namespace
+
+TEST(ColourWx, ConversionsIgnoreAlphaAndApplyIntensity)
+{
+    EXPECT_EQ(0xFFBB9F8Cu, ColourToValue(wxColour(140, 159, 187, 0)));
+    EXPECT_EQ(0xFFBB9F8Cu, ColourToValue(wxColour(140, 159, 187, 255)));
+    const wxColour shown = ColourValueToColour(0xA050FFFF);
+    EXPECT_EQ(wxColour(160, 160, 50), shown);
+    EXPECT_EQ(wxALPHA_OPAQUE, shown.Alpha());
+    EXPECT_EQ(wxColour(0, 0, 0), ColourCodeToColour("<0x80010101>"));
+    EXPECT_EQ(wxColour(255, 0, 0), ColourCodeToColour("<0Xff0000ff>"));
+}
+
+TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
+{
+    MainFrame& f = OpenFrame();
+    wxTextCtrl* view = MainFrameProbe::ChatView(f);
+    f.ShowLine("<%0><0xFF0000FF>red<0xA050FFFF><%1><0xFFBB9F8C>end", "plain", "ev", "", "");
+
+    ASSERT_EQ("plainredevend\n", view->GetValue());
+    const wxColour background(31, 48, 56);
+    const struct
+    {
+        long position;
+        wxColour text;
+    } cases[] = {{0, wxColour(140, 159, 187)}, {5, wxColour(255, 0, 0)},
+                 {8, wxColour(160, 160, 50)}, {10, wxColour(140, 159, 187)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        const Style style = StyleAt(view, c.position);
+        EXPECT_EQ(c.text, style.text);
+        EXPECT_EQ(background, style.background);
+    }
+    EXPECT_EQ("plain<span style=\"color:#FF0000\">red</span><span style=\"color:#A0A032\">ev"
+              "</span><span style=\"color:#8C9FBB\">end</span>\n",
+              LogEntries(f));
+}
+
+TEST_F(FrameTest, DefaultColourIsReadAfreshForEveryLine)
+{
+    WriteSettings("[translations/channel]\ndefaultcolor=-16711936\n");
+    MainFrame& f = OpenFrame();
+    wxTextCtrl* view = MainFrameProbe::ChatView(f);
+    f.ShowLine("a<*>b", "", "", "", "");
+    EXPECT_EQ(wxColour(0, 255, 0), StyleAt(view, 0).text);
+    EXPECT_EQ(wxColour(0, 255, 0), StyleAt(view, 1).text);
+
+    MainFrameProbe::Language(f)->Write("translations/channel/defaultcolor", -16776961L);
+    f.ShowLine("c<0xFF00FF00>d", "", "", "", "");
+    EXPECT_EQ(wxColour(255, 0, 0), StyleAt(view, 3).text);
+    EXPECT_EQ(wxColour(0, 255, 0), StyleAt(view, 4).text);
+    EXPECT_EQ("ab\nc<span style=\"color:#00FF00\">d</span>\n", LogEntries(f));
+}
+
+TEST_F(FrameTest, EmptyTemplateShowsNothingAndLeavesTheFocus)
+{
+    MainFrame& f = OpenFrame();
+    wxTextCtrl* view = MainFrameProbe::ChatView(f);
+    view->SetFocus();
+    PumpEvents(20);
+    const wxWindow* focused = wxWindow::FindFocus();
+    ASSERT_EQ(view, focused);
+
+    f.ShowLine("", "a", "b", "c", "d");
+    EXPECT_EQ("", view->GetValue());
+    EXPECT_EQ(kHtmlLogHeader, MainFrameProbe::HtmlLog(f));
+    EXPECT_TRUE(MainFrameProbe::HeldLines(f).empty());
+    EXPECT_EQ(focused, wxWindow::FindFocus());
+
+    // A template that fills to nothing is still a line.
+    f.ShowLine("<%0>", "", "", "", "");
+    EXPECT_EQ("\n", view->GetValue());
+    EXPECT_EQ("\n", LogEntries(f));
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == MainFrameProbe::InputLine(f); }));
+}
+
+TEST_F(FrameTest, LinesAreHeldWithTheirArrivalTimeWhileChatIsFrozen)
+{
+    MainFrame& f = OpenFrame();
+    ClickMenu(ID_FREEZE_CHAT);
+    const wxString before = wxDateTime::Now().Format("%H:%M:%S");
+    f.ShowLine("[<%T>] <%0>: <%1><*>", "bob", "%22hi%22\\n", "", "");
+    f.ShowLine("<%0>", "", "", "", "");
+    const wxString after = wxDateTime::Now().Format("%H:%M:%S");
+
+    const wxArrayString& held = MainFrameProbe::HeldLines(f);
+    ASSERT_EQ(2u, held.size());
+    const wxString time = held[0].Mid(1, 8);
+    EXPECT_TRUE(time == before || time == after) << held[0];
+    // Held lines are filled but not yet prepared for showing.
+    EXPECT_EQ("[" + time + "] bob: %22hi%22\\n<*>", held[0]);
+    EXPECT_EQ("", held[1]);
+    EXPECT_EQ("", MainFrameProbe::ChatView(f)->GetValue());
+    EXPECT_EQ(kHtmlLogHeader, MainFrameProbe::HtmlLog(f));
+}
+
+TEST_F(FrameTest, LastLinesStayInViewAsTheChatGrows)
+{
+    MainFrame& f = OpenFrame();
+    wxTextCtrl* view = MainFrameProbe::ChatView(f);
+    const auto topRow = [&] {
+        long column = 0, row = -1;
+        view->HitTest(wxPoint(2, 2), &column, &row);
+        return row;
+    };
+    const auto bottomRow = [&] {
+        long column = 0, row = -1;
+        const wxSize client = view->GetClientSize();
+        view->HitTest(wxPoint(2, client.GetHeight() - view->GetCharHeight() / 2), &column, &row);
+        return row;
+    };
+
+    for (int i = 0; i < 3; ++i)
+        f.ShowLine("line <%0>", wxString::Format("%d", i), "", "", "");
+    PumpEvents(50);
+    EXPECT_EQ(0, topRow());
+
+    for (int i = 3; i < 300; ++i)
+        f.ShowLine("line <%0>", wxString::Format("%d", i), "", "", "");
+    // The line feed of the last line leaves one empty line below it.
+    EXPECT_TRUE(WaitFor([&] { return bottomRow() >= 299; }, 5000)) << bottomRow();
+
+    // A reader who scrolled back is brought to the end by the next line.
+    view->ShowPosition(0);
+    ASSERT_TRUE(WaitFor([&] { return topRow() == 0; }, 5000));
+    f.ShowLine("line <%0>", "300", "", "", "");
+    EXPECT_TRUE(WaitFor([&] { return bottomRow() >= 300; }, 5000)) << bottomRow();
+}

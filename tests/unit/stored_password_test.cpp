@@ -1,0 +1,162 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/secret_store.h"
+#include "text/account_key.h"
+#include "text/stored_password.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::optional<std::string> Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void RestoreEnv(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
+unsigned ModeOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// Each test gets its own configuration home, so the key it makes is its own.
+class StoredPasswordTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexo-secret-XXXXXX";
+        root = mkdtemp(pattern);
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    }
+
+    void TearDown() override
+    {
+        RestoreEnv("HOME", m_home);
+        RestoreEnv("XDG_CONFIG_HOME", m_xdg);
+        fs::remove_all(root);
+    }
+
+    fs::path KeyFile() const { return root / "config" / "vexo" / "secret.key"; }
+
+    fs::path root;
+
+private:
+    std::optional<std::string> m_home = Env("HOME");
+    std::optional<std::string> m_xdg = Env("XDG_CONFIG_HOME");
+};
+} // namespace
+
+TEST_F(StoredPasswordTest, ProtectedEntryRoundTripsWithoutTheClearText)
+{
+    for (const wchar_t* password : {L"secret", L"p\u00e4ss \"w0rd\" \u4e2d", L""})
+    {
+        const wxString entry = ProtectPassword(password);
+        SCOPED_TRACE(entry);
+        EXPECT_TRUE(entry.StartsWith(kProtectedEntryMark));
+        EXPECT_EQ(password, ReadStoredPassword(entry));
+        if (*password != 0)
+        {
+            EXPECT_EQ(wxNOT_FOUND, entry.Find(password));
+        }
+    }
+    // A fresh nonce each time: the same password never gives the same entry twice.
+    EXPECT_NE(ProtectPassword("secret"), ProtectPassword("secret"));
+}
+
+TEST_F(StoredPasswordTest, KeyIsCreatedForThisUserAloneWhateverTheUmask)
+{
+    setenv("XDG_CONFIG_HOME", (root / "missing" / "config").c_str(), 1);
+    const mode_t previous = umask(0277);
+    const wxString entry = ProtectPassword("secret");
+    umask(previous);
+
+    const fs::path key = root / "missing" / "config" / "vexo" / "secret.key";
+    EXPECT_EQ(key.string(), SecretKeyPath());
+    EXPECT_EQ(32u, fs::file_size(key));
+    EXPECT_EQ(0600u, ModeOf(key));
+    EXPECT_EQ(0700u, ModeOf(key.parent_path()));
+    EXPECT_EQ("secret", ReadStoredPassword(entry));
+    // No temporary file is left beside the key.
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(key.parent_path()), fs::directory_iterator()));
+}
+
+TEST_F(StoredPasswordTest, KeyFileFollowsTheConfigurationHome)
+{
+    EXPECT_EQ(KeyFile().string(), SecretKeyPath());
+    // A relative configuration home does not count; the home directory's does.
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ((root / ".config" / "vexo" / "secret.key").string(), SecretKeyPath());
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ((root / ".config" / "vexo" / "secret.key").string(), SecretKeyPath());
+}
+
+TEST_F(StoredPasswordTest, AnExistingKeyIsUsedAndNeverReplaced)
+{
+    fs::create_directories(KeyFile().parent_path());
+    const std::string key(32, 'k');
+    std::ofstream(KeyFile(), std::ios::binary) << key;
+    const wxString entry = ProtectPassword("secret");
+    EXPECT_EQ("secret", ReadStoredPassword(entry));
+    std::ifstream in(KeyFile(), std::ios::binary);
+    EXPECT_EQ(key, std::string(std::istreambuf_iterator<char>(in), {}));
+
+    // A key file of the wrong size is unusable, but it is not overwritten either.
+    std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc) << "short";
+    EXPECT_EQ("", ProtectPassword("secret"));
+    EXPECT_EQ(5u, fs::file_size(KeyFile()));
+}
+
+TEST_F(StoredPasswordTest, LegacyEntriesAreDecodedWithThePasswordAlphabet)
+{
+    for (const wchar_t* password : {L"secret", L"\u00e4bc", L""})
+        EXPECT_EQ(password, ReadStoredPassword(EncodeBase64(password, true)));
+    // Reading never makes a key.
+    EXPECT_FALSE(fs::exists(KeyFile()));
+}
+
+TEST_F(StoredPasswordTest, UnopenableEntriesGiveNoPassword)
+{
+    const wxString entry = ProtectPassword("secret");
+    ASSERT_TRUE(entry.StartsWith(kProtectedEntryMark));
+
+    wxString flipped = entry;
+    const size_t middle = entry.length() / 2 + 3;
+    flipped[middle] = flipped[middle] == 'A' ? 'B' : 'A';
+    const wxString damaged[] = {
+        flipped,
+        entry.Left(entry.length() - 4),
+        entry + "AAAA",
+        entry + "*",
+        kProtectedEntryMark,
+        wxString(kProtectedEntryMark) + "!!!!",
+        wxString(kProtectedEntryMark) + "AAAA",
+    };
+    for (const wxString& d : damaged)
+        EXPECT_EQ("", ReadStoredPassword(d)) << d;
+
+    // Another key, as after the key file was replaced or on another account.
+    std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc) << std::string(32, 'z');
+    EXPECT_EQ("", ReadStoredPassword(entry));
+
+    fs::remove(KeyFile());
+    EXPECT_EQ("", ReadStoredPassword(entry));
+    EXPECT_FALSE(fs::exists(KeyFile()));
+}
