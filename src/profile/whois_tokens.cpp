@@ -5,6 +5,8 @@
 
 #include <wx/datetime.h>
 
+#include "text/chat_line.h"
+
 namespace
 {
 // Token indices of the head of a whois reply.
@@ -18,19 +20,6 @@ constexpr double kDayZeroJulian = 2415018.58334369;
 // written with four year digits and the toolkit's conversion is not trustworthy.
 constexpr double kFirstDay = -657434.0;
 constexpr double kEndDay = 2958466.0;
-
-// Fills a status template the way the chat templates are filled: the time first, then
-// the arguments; the status texts use only argument 0.
-wxString FillStatusTemplate(const wxString& templ, const wxString& a0)
-{
-    wxString text = templ;
-    text.Replace("<%T>", wxDateTime::Now().Format("%H:%M:%S"));
-    text.Replace("<%0>", a0);
-    text.Replace("<%1>", wxString());
-    text.Replace("<%2>", wxString());
-    text.Replace("<%3>", wxString());
-    return text;
-}
 
 bool IsBlank(wxUniChar c)
 {
@@ -82,22 +71,6 @@ wxString TokenAt(const wxArrayString& tokens, size_t index)
     return index < tokens.size() ? tokens[index] : wxString();
 }
 
-wxString EscapePercent(const wxString& text)
-{
-    wxString escaped = text;
-    escaped.Replace("%", "%25");
-    escaped.Replace("\"", "%22");
-    return escaped;
-}
-
-wxString UnescapePercent(const wxString& text)
-{
-    wxString plain = text;
-    plain.Replace("%22", "\"");
-    plain.Replace("%25", "%");
-    return plain;
-}
-
 wxString RemoveTabs(const wxString& text, bool keepLineFeeds)
 {
     wxString cleaned = text;
@@ -126,9 +99,9 @@ wxString ProfileStatusText(const wxString& whereabouts, const wxString& onChanne
                            const wxString& inGameTemplate, const wxString& otherText)
 {
     if (whereabouts.StartsWith("#"))
-        return FillStatusTemplate(onChannelTemplate, whereabouts.Mid(1));
+        return FillTemplate(onChannelTemplate, whereabouts.Mid(1), wxString(), wxString(), wxString());
     if (whereabouts.StartsWith("$"))
-        return FillStatusTemplate(inGameTemplate, whereabouts.Mid(1));
+        return FillTemplate(inGameTemplate, whereabouts.Mid(1), wxString(), wxString(), wxString());
     return otherText;
 }
 

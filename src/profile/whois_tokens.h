@@ -17,10 +17,6 @@ constexpr int kStatsPeriods = 5;
 // lead to a read past its end.
 wxString TokenAt(const wxArrayString& tokens, size_t index);
 
-// "%" to "%25", then the double quote to "%22": how free texts travel inside quotes.
-wxString EscapePercent(const wxString& text);
-// The inverse, in the inverse order: "%22" first, then "%25".
-wxString UnescapePercent(const wxString& text);
 
 // Tabs always go; line feeds go too unless the text is the multi-line description.
 wxString RemoveTabs(const wxString& text, bool keepLineFeeds);

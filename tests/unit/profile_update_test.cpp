@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/whois_tokens.h"
+#include "text/chat_line.h"
 
 TEST(ProfileUpdate, IcqArgumentIsTheNumberTheTextBeginsWith)
 {
