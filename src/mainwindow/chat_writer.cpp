@@ -38,12 +38,15 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
             m_chatView->AppendText(run.text);
     }
 
-    const int charHeight = m_chatView->GetCharHeight();
-    const int fitting = charHeight > 0 ? m_chatView->GetClientSize().GetHeight() / charHeight : 0;
-    const int firstShown = m_chatView->GetNumberOfLines() - fitting;
-    if (firstShown >= 0)
-        m_chatView->ShowPosition(m_chatView->XYToPosition(0, firstShown));
+    // Bring the last screenful of lines into view. Showing the first of them works
+    // where ShowPosition puts a line at the top of the view; wxGTK only scrolls as far
+    // as needed to make that line visible, so the view would stay put and leave the
+    // newest lines below it. Showing the end gives the last screenful everywhere, and
+    // while fewer lines than fit there is nothing to scroll.
+    m_chatView->ShowPosition(m_chatView->GetLastPosition());
 
     m_htmlLog += line.htmlEntry;
-    m_inputLine->SetFocus();
+    // Taking the focus the input line already has would still cost a trip through GTK.
+    if (wxWindow::FindFocus() != m_inputLine)
+        m_inputLine->SetFocus();
 }

@@ -197,6 +197,8 @@ std::optional<std::string> OpenSecret(const std::string& entry)
     if (!IsProtectedEntry(entry) || sodium_init() < 0)
         return std::nullopt;
     const std::string text = entry.substr(std::strlen(kProtectedEntryMark));
+    if (text.empty())
+        return std::nullopt;
 
     std::vector<unsigned char> sealed(text.size());
     size_t sealedSize = 0;
@@ -209,11 +211,13 @@ std::optional<std::string> OpenSecret(const std::string& entry)
     Key key;
     if (!LoadKey(key, false))
         return std::nullopt;
-    std::vector<unsigned char> plain(sealedSize - kNonceSize - kMacSize);
+    // One spare byte: an empty password must still give the library a real buffer.
+    const size_t plainSize = sealedSize - kNonceSize - kMacSize;
+    std::vector<unsigned char> plain(plainSize + 1);
     if (crypto_secretbox_open_easy(plain.data(), sealed.data() + kNonceSize,
                                    sealedSize - kNonceSize, sealed.data(), key.bytes) != 0)
         return std::nullopt;
-    std::string result(plain.begin(), plain.end());
+    std::string result(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(plainSize));
     sodium_memzero(plain.data(), plain.size());
     return result;
 }

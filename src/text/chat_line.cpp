@@ -8,17 +8,32 @@ namespace
 {
 bool IsColourCodeAt(const std::wstring& s, size_t i)
 {
-    const size_t n = s.size();
-    if (i + kColourCodeLength > n)
+    if (i + kColourCodeLength > s.size())
         return false;
     if (s[i + 1] != L'0' || (s[i + 2] != L'x' && s[i + 2] != L'X') || s[i + 11] != L'>')
         return false;
-    return IsHexString(wxString(s.data() + i + 3, 8));
+    for (size_t k = i + 3; k < i + 11; ++k)
+        if (!IsHexDigit(s[k]))
+            return false;
+    return true;
 }
 
 bool IsEscapedLessThanAt(const std::wstring& s, size_t i)
 {
     return i + 2 < s.size() && s[i + 1] == L'<' && s[i + 2] == L'>';
+}
+
+void AppendEscapedHtml(std::wstring& out, const std::wstring& text)
+{
+    for (const wchar_t c : text)
+    {
+        if (c == L'&')
+            out += L"&amp;";
+        else if (c == L'<')
+            out += L"&lt;";
+        else
+            out += c;
+    }
 }
 } // namespace
 
@@ -26,46 +41,48 @@ wxString FillTemplate(const wxString& templ, const wxString& a0, const wxString&
                       const wxString& a2, const wxString& a3)
 {
     wxString text = templ;
-    text.Replace("<%T>", wxDateTime::Now().Format("%H:%M:%S"));
-    text.Replace("<%0>", a0);
-    text.Replace("<%1>", a1);
-    text.Replace("<%2>", a2);
-    text.Replace("<%3>", a3);
+    if (text.find(wxS("<%T>")) != wxString::npos)
+        text.Replace(wxS("<%T>"), wxDateTime::Now().Format(wxS("%H:%M:%S")));
+    text.Replace(wxS("<%0>"), a0);
+    text.Replace(wxS("<%1>"), a1);
+    text.Replace(wxS("<%2>"), a2);
+    text.Replace(wxS("<%3>"), a3);
     return text;
 }
 
 wxString EscapePercent(const wxString& text)
 {
     wxString out = text;
-    out.Replace("%", "%25");
-    out.Replace("\"", "%22");
+    out.Replace(wxS("%"), wxS("%25"));
+    out.Replace(wxS("\""), wxS("%22"));
     return out;
 }
 
 wxString UnescapePercent(const wxString& text)
 {
     wxString out = text;
-    out.Replace("%22", "\"");
-    out.Replace("%25", "%");
+    out.Replace(wxS("%22"), wxS("\""));
+    out.Replace(wxS("%25"), wxS("%"));
     return out;
 }
 
 wxString EscapeHtml(const wxString& text)
 {
-    wxString out = text;
-    out.Replace("&", "&amp;");
-    out.Replace("<", "&lt;");
+    std::wstring out;
+    AppendEscapedHtml(out, text.ToStdWstring());
     return out;
 }
 
 ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
 {
     wxString prepared = filled;
-    prepared.Replace("<*>", ColourValueToCode(defaultColour));
-    prepared.Replace("\\n", wxString());
+    prepared.Replace(wxS("<*>"), ColourValueToCode(defaultColour));
+    prepared.Replace(wxS("\\n"), wxString());
     const std::wstring s = UnescapePercent(prepared).ToStdWstring();
 
     ShownChatLine line;
+    std::wstring html;
+    html.reserve(s.size() + 64);
     std::optional<ColourValue> colour;
     std::wstring run;
     bool spanOpen = false;
@@ -82,15 +99,18 @@ ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
         {
             const wxString code(s.data() + i, kColourCodeLength);
             const ColourValue value = ParseColourCode(code);
-            line.runs.push_back({wxString(run), colour});
-            line.htmlEntry += EscapeHtml(wxString(run));
+            line.runs.push_back({run, colour});
+            AppendEscapedHtml(html, run);
             // A span opens at the first code that differs from the default colour; from
             // then on every code renews it, the default colour's code too.
             if (spanOpen)
-                line.htmlEntry += "</span>" + ColourCodeToSpan(code);
+            {
+                html += L"</span>";
+                html += ColourCodeToSpan(code).ToStdWstring();
+            }
             else if (value != defaultColour)
             {
-                line.htmlEntry += ColourCodeToSpan(code);
+                html += ColourCodeToSpan(code).ToStdWstring();
                 spanOpen = true;
             }
             colour = value;
@@ -108,10 +128,12 @@ ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
             i = close == std::wstring::npos ? n : close + 1;
         }
     }
-    line.runs.push_back({wxString(run) + "\n", colour});
-    line.htmlEntry += EscapeHtml(wxString(run));
+    AppendEscapedHtml(html, run);
     if (spanOpen)
-        line.htmlEntry += "</span>";
-    line.htmlEntry += "\n";
+        html += L"</span>";
+    html += L'\n';
+    run += L'\n';
+    line.runs.push_back({run, colour});
+    line.htmlEntry = html;
     return line;
 }

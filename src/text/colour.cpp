@@ -30,24 +30,25 @@ unsigned char Scaled(ColourValue value, int shift)
 }
 } // namespace
 
+bool IsHexDigit(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return (v >= '0' && v <= '9') || (v >= 'A' && v <= 'F') || (v >= 'a' && v <= 'f');
+}
+
 bool IsHexString(const wxString& text)
 {
     for (wxUniChar c : text)
-    {
-        const wxUint32 v = c.GetValue();
-        const bool hex = (v >= '0' && v <= '9') || (v >= 'A' && v <= 'F') || (v >= 'a' && v <= 'f');
-        if (!hex)
+        if (!IsHexDigit(c))
             return false;
-    }
     return true;
 }
 
 wxString HexByte(unsigned long value)
 {
-    wxString out;
-    out += kHexDigits[(value >> 4) & 0xF];
-    out += kHexDigits[value & 0xF];
-    return out;
+    const wxChar digits[] = {static_cast<wxChar>(kHexDigits[(value >> 4) & 0xF]),
+                             static_cast<wxChar>(kHexDigits[value & 0xF])};
+    return wxString(digits, 2);
 }
 
 wxString ColourValueToCode(ColourValue value)
@@ -57,7 +58,7 @@ wxString ColourValueToCode(ColourValue value)
     code += HexByte(value >> 16);
     code += HexByte(value >> 8);
     code += HexByte(value);
-    code += '>';
+    code += wxS('>');
     return code;
 }
 
@@ -78,8 +79,12 @@ ShownRgb ShownColour(ColourValue value)
 wxString ColourCodeToSpan(const wxString& code)
 {
     const ShownRgb rgb = ShownColour(ParseColourCode(code));
-    return "<span style=\"color:#" + HexByte(rgb.red) + HexByte(rgb.green) + HexByte(rgb.blue) +
-           "\">";
+    wxString span = wxS("<span style=\"color:#");
+    span += HexByte(rgb.red);
+    span += HexByte(rgb.green);
+    span += HexByte(rgb.blue);
+    span += wxS("\">");
+    return span;
 }
 
 ColourValue ReadColourValue(const wxConfigBase& config, const wxString& key, ColourValue fallback)

@@ -12,7 +12,8 @@ class wxConfigBase;
 using ColourValue = std::uint32_t;
 
 // A colour code is the prefix, eight hexadecimal digits (A A B B G G R R) and ">".
-inline constexpr const char* kColourCodePrefix = "<0x";
+// Wide literals: a narrow one would go through the locale's converter for every line.
+inline constexpr const wxChar* kColourCodePrefix = wxS("<0x");
 inline constexpr std::size_t kColourCodeLength = 12;
 
 inline constexpr ColourValue kDefaultColour = 0xFFBB9F8C;
@@ -24,7 +25,7 @@ inline constexpr ColourValue kSlapNameColour = 0xFF2153E8;  // the slapped user'
 inline constexpr ColourValue kAdminColour = 0xFF00FFFF;     // administrator messages
 inline constexpr ColourValue kWhisperColour = 0xFFFFFFFF;   // whispers, "<*>" of the welcome
 
-inline constexpr const char* kErrorColourCode = "<0xFF0000FF>";
+inline constexpr const wxChar* kErrorColourCode = wxS("<0xFF0000FF>");
 
 // The chat view's and the HTML log's background, a plain colour rather than a value.
 inline constexpr unsigned char kChatBackgroundRed = 31;
@@ -46,6 +47,8 @@ struct ShownRgb
         return red == other.red && green == other.green && blue == other.blue;
     }
 };
+
+bool IsHexDigit(wxUniChar c);
 
 // True when every character is a hexadecimal digit of either case, also for "".
 bool IsHexString(const wxString& text);

@@ -14,13 +14,14 @@ struct Style
 {
     wxColour text;
     wxColour background;
+    wxFont font;
 };
 
 Style StyleAt(wxTextCtrl* view, long position)
 {
     wxTextAttr attr;
     view->GetStyle(position, attr);
-    return {attr.GetTextColour(), attr.GetBackgroundColour()};
+    return {attr.GetTextColour(), attr.GetBackgroundColour(), attr.GetFont()};
 }
 
 wxString LogEntries(MainFrame& f)
@@ -44,6 +45,11 @@ TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
 {
     MainFrame& f = OpenFrame();
     wxTextCtrl* view = MainFrameProbe::ChatView(f);
+    // The chat view takes the current chat font with every line, not the one it was built with.
+    wxFont chatFont = MainFrameProbe::ChatFontData(f).GetChosenFont();
+    const int pointSize = chatFont.GetPointSize() + 5;
+    chatFont.SetPointSize(pointSize);
+    MainFrameProbe::ChatFontData(f).SetChosenFont(chatFont);
     f.ShowLine("<%0><0xFF0000FF>red<0xA050FFFF><%1><0xFFBB9F8C>end", "plain", "ev", "", "");
 
     ASSERT_EQ("plainredevend\n", view->GetValue());
@@ -60,6 +66,7 @@ TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
         const Style style = StyleAt(view, c.position);
         EXPECT_EQ(c.text, style.text);
         EXPECT_EQ(background, style.background);
+        EXPECT_EQ(pointSize, style.font.GetPointSize());
     }
     EXPECT_EQ("plain<span style=\"color:#FF0000\">red</span><span style=\"color:#A0A032\">ev"
               "</span><span style=\"color:#8C9FBB\">end</span>\n",
@@ -128,31 +135,36 @@ TEST_F(FrameTest, LastLinesStayInViewAsTheChatGrows)
 {
     MainFrame& f = OpenFrame();
     wxTextCtrl* view = MainFrameProbe::ChatView(f);
-    const auto topRow = [&] {
+    const auto rowAt = [&](int y) {
         long column = 0, row = -1;
-        view->HitTest(wxPoint(2, 2), &column, &row);
+        view->HitTest(wxPoint(2, y), &column, &row);
         return row;
     };
-    const auto bottomRow = [&] {
-        long column = 0, row = -1;
-        const wxSize client = view->GetClientSize();
-        view->HitTest(wxPoint(2, client.GetHeight() - view->GetCharHeight() / 2), &column, &row);
-        return row;
+    const auto topRow = [&] { return rowAt(2); };
+    // The last text line; the line feed of the last line leaves an empty line below it.
+    const auto lastLineShown = [&] {
+        const long last = view->GetNumberOfLines() - 2;
+        return rowAt(view->GetClientSize().GetHeight() - view->GetCharHeight() / 2) >= last;
     };
+    const auto show = [&](int i) { f.ShowLine("line <%0>", wxString::Format("%d", i), "", "", ""); };
 
     for (int i = 0; i < 3; ++i)
-        f.ShowLine("line <%0>", wxString::Format("%d", i), "", "", "");
+        show(i);
     PumpEvents(50);
     EXPECT_EQ(0, topRow());
 
-    for (int i = 3; i < 300; ++i)
-        f.ShowLine("line <%0>", wxString::Format("%d", i), "", "", "");
-    // The line feed of the last line leaves one empty line below it.
-    EXPECT_TRUE(WaitFor([&] { return bottomRow() >= 299; }, 5000)) << bottomRow();
+    // Lines arriving one by one, the view drawn in between, as from the socket.
+    const int fits = view->GetClientSize().GetHeight() / view->GetCharHeight();
+    for (int i = 3; i < fits + 10; ++i)
+    {
+        show(i);
+        PumpEvents(20);
+        ASSERT_TRUE(WaitFor(lastLineShown, 2000)) << "line " << i << ", top row " << topRow();
+    }
 
     // A reader who scrolled back is brought to the end by the next line.
     view->ShowPosition(0);
     ASSERT_TRUE(WaitFor([&] { return topRow() == 0; }, 5000));
-    f.ShowLine("line <%0>", "300", "", "", "");
-    EXPECT_TRUE(WaitFor([&] { return bottomRow() >= 300; }, 5000)) << bottomRow();
+    show(1000);
+    EXPECT_TRUE(WaitFor(lastLineShown, 5000)) << topRow();
 }
