@@ -15,6 +15,7 @@
 
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
+#include "mainwindow/settings_file.h"
 #include "platform/icon.h"
 
 namespace
@@ -33,7 +34,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
     const bool firstStart = OpenConfigurations();
 
     RestoreGeometry();
-    if (m_config->Read("layout/maximized", 0L) != 0)
+    if (ReadWholeNumber(*m_config, "layout/maximized", 0) != 0)
         Maximize(true);
 
     SetIcon(LoadWindowIcon());
@@ -43,9 +44,21 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
 
     wxFont chatFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     if (m_config->Exists("layout/fontface"))
-        chatFont.SetFaceName(m_config->Read("layout/fontface", wxString()));
+    {
+        // The toolkit empties a font whose face is not installed here (a settings file
+        // brought from another machine): the default face stays instead.
+        wxFont withFace = chatFont;
+        if (withFace.SetFaceName(m_config->Read("layout/fontface", wxString())))
+            chatFont = withFace;
+    }
     if (m_config->Exists("layout/fontsize"))
-        chatFont.SetPointSize(static_cast<int>(m_config->Read("layout/fontsize", 0L)));
+    {
+        // At size 0 the toolkit draws no text at all (Windows takes 0 as the default
+        // size): a size below 1, or one that is no whole number, keeps the default.
+        const int pointSize = ReadWholeNumber(*m_config, "layout/fontsize", 0);
+        if (pointSize > 0)
+            chatFont.SetPointSize(pointSize);
+    }
     m_fontData.SetInitialFont(chatFont);
     m_fontData.SetChosenFont(chatFont);
     m_fontData.EnableEffects(false);
@@ -139,20 +152,22 @@ MainFrame::~MainFrame()
 void MainFrame::RestoreGeometry()
 {
     const wxSize display = wxGetDisplaySize();
-    long x = m_config->Read("layout/x", -1L);
-    if (x < -1 || x > display.GetWidth())
+    const int W = display.GetWidth();
+    const int H = display.GetHeight();
+    int x = ReadWholeNumber(*m_config, "layout/x", -1);
+    if (x < -1 || x > W)
         x = 0;
-    long y = m_config->Read("layout/y", -1L);
-    if (y < -1 || y > display.GetHeight())
+    int y = ReadWholeNumber(*m_config, "layout/y", -1);
+    if (y < -1 || y > H)
         y = 0;
-    long width = m_config->Read("layout/width", 720L);
-    if (x + width > display.GetWidth())
+    // Compared against the room left, so that no stored size can overflow the sum.
+    int width = ReadWholeNumber(*m_config, "layout/width", 720);
+    if (width > W - x)
         width = -1;
-    long height = m_config->Read("layout/height", 480L);
-    if (y + height > display.GetHeight())
+    int height = ReadWholeNumber(*m_config, "layout/height", 480);
+    if (height > H - y)
         height = -1;
-    SetSize(static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-            static_cast<int>(height), wxSIZE_AUTO);
+    SetSize(x, y, width, height, wxSIZE_AUTO);
 }
 
 void MainFrame::StoreGeometry()

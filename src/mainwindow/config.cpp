@@ -3,6 +3,8 @@
 // Both configurations are built from streams, so the toolkit never writes them back
 // on its own: "vexo.ini" is saved exactly once, when the main window is destroyed,
 // and a language file is never written at all.
+#include <limits>
+
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/sstream.h>
@@ -25,6 +27,15 @@ wxFileConfig* ReadConfigFile(const wxString& path)
     return config;
 }
 } // namespace
+
+int ReadWholeNumber(const wxConfigBase& config, const wxString& key, int fallback)
+{
+    long number = 0;
+    if (!config.Read(key, &number) || number < std::numeric_limits<int>::min() ||
+        number > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(number);
+}
 
 wxConfigBase* OpenLanguageFile(const wxString& path)
 {

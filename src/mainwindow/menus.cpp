@@ -11,6 +11,7 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/menu_table.h"
+#include "mainwindow/settings_file.h"
 
 const MenuTitleSpec kMenuTitles[kMenuCount] = {
     {"translations/menus/vexo", "Vexo"},
@@ -93,9 +94,9 @@ void MainFrame::BuildMenus()
             menu->AppendSeparator();
         menu->Append(item.id, Tr(item.key, item.fallback), wxString(), item.kind);
         if (item.id == ID_SOUND_ON_BEEP)
-            menu->Check(ID_SOUND_ON_BEEP, m_config->Read("enablebeep", 0L) != 0);
+            menu->Check(ID_SOUND_ON_BEEP, ReadWholeNumber(*m_config, "enablebeep", 0) != 0);
         else if (item.id == ID_DISABLE_SLAPS)
-            menu->Check(ID_DISABLE_SLAPS, m_config->Read("disableslaps", 0L) != 0);
+            menu->Check(ID_DISABLE_SLAPS, ReadWholeNumber(*m_config, "disableslaps", 0) != 0);
     }
 
     m_menuBar = new wxMenuBar;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <wx/datetime.h>
+#include <wx/xlocale.h>
 
 #include "text/chat_line.h"
 
@@ -152,9 +153,12 @@ wxString GameNameForId(const wxString& id)
 
 wxString FormatLastPlayed(const wxString& dayNumber)
 {
-    // The server writes a point whatever the user's locale says.
-    double day = 0;
-    if (!dayNumber.ToCDouble(&day) || !std::isfinite(day) || day < kFirstDay || day >= kEndDay)
+    // The server writes a point whatever the user's locale says. Like a plain string
+    // to double reading, the number the text begins with counts, whatever follows it.
+    const std::wstring text = dayNumber.ToStdWstring();
+    wchar_t* end = nullptr;
+    const double day = wxStrtod_l(text.c_str(), &end, wxCLocale);
+    if (end == text.c_str() || !std::isfinite(day) || day < kFirstDay || day >= kEndDay)
         return wxString();
     const wxDateTime when(day + kDayZeroJulian);
     const wxDateTime::Tm tm = when.GetTm(wxDateTime::Local);

@@ -57,8 +57,9 @@ size_t StatisticsBlockCount(size_t tokenCount);
 // The fixed game names: "Quorrin", "Calvornis", "Brennock", or "?" for any other id.
 wxString GameNameForId(const wxString& id);
 
-// A day number (0 is 30.12.1899 02:00:00 UTC) as local "DD.MM.YYYY hh:mm:ss"; the
-// empty text when it is not a number or lies outside the years 100 to 9999.
+// A day number (0 is 30.12.1899 02:00:00 UTC) as local "DD.MM.YYYY hh:mm:ss", read
+// from the number the text begins with; the empty text when it begins with none or the
+// day lies outside the years 100 to 9999.
 wxString FormatLastPlayed(const wxString& dayNumber);
 
 // The ICQ argument: the number the text begins with, or -1 when it begins with none or

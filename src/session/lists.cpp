@@ -10,13 +10,15 @@
 namespace
 {
 // A name with one leading "^" and the same name without it are one ignored user.
+wxString IgnoredName(const wxString& user)
+{
+    wxString rest;
+    return user.StartsWith("^", &rest) ? rest : user;
+}
+
 wxString IgnoreEntryKey(const wxString& user)
 {
-    wxString name = user;
-    wxString rest;
-    if (name.StartsWith("^", &rest))
-        name = rest;
-    return "ignored/" + EncodeBase64(name, false);
+    return "ignored/" + EncodeBase64(IgnoredName(user), false);
 }
 } // namespace
 
@@ -84,7 +86,10 @@ bool MainFrame::IsIgnored(const wxString& user)
 
 void MainFrame::IgnoreUser(const wxString& user)
 {
-    if (IsIgnored(user))
+    // An empty name would make the key the bare group "ignored/", which holds no entry:
+    // nobody would end up ignored, yet the notice would claim it and an empty group
+    // would stay in the settings file for good.
+    if (IgnoredName(user).empty() || IsIgnored(user))
         return;
     m_config->Write(IgnoreEntryKey(user), true);
     if (m_userList->FindString(user, false) != wxNOT_FOUND)

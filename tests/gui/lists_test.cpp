@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include "frame_fixture.h"
 #include "text/account_key.h"
@@ -218,6 +219,23 @@ TEST_F(ListsTest, IgnoreListSurvivesARestartAndItsGroupGoesWithTheLastEntry)
     frame->UnignoreUser("a");
     frame->UnignoreUser("ab");
     frame->UnignoreUser(L"J\u00f6rg");
+    CloseFrame();
+    const std::string ini = ReadFile("vexo.ini");
+    EXPECT_EQ(std::string::npos, ini.find("ignored")) << ini;
+}
+
+TEST_F(ListsTest, AnEmptyNameIsNeverIgnored)
+{
+    // "/ignore " with nothing after it, or a lone caret, names nobody: the entry key
+    // would be the bare group, which cannot hold an entry.
+    wxTextCtrl* chat = MainFrameProbe::ChatView(*frame);
+    for (const char* name : {"", "^"})
+    {
+        SCOPED_TRACE(name);
+        frame->IgnoreUser(name);
+        EXPECT_FALSE(frame->IsIgnored(name));
+        EXPECT_TRUE(chat->IsEmpty()) << chat->GetValue();
+    }
     CloseFrame();
     const std::string ini = ReadFile("vexo.ini");
     EXPECT_EQ(std::string::npos, ini.find("ignored")) << ini;

@@ -50,7 +50,7 @@ TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
     const int H = display.GetHeight();
     struct Case
     {
-        int x, y, width, height;
+        long long x, y, width, height;
         int expectX, expectY, expectWidth, expectHeight; // -1: left to the toolkit
     };
     const Case cases[] = {
@@ -60,6 +60,8 @@ TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
         {W - 100, 20, 300, 200, W - 100, 20, -1, 200},
         {10, H - 100, 300, 200, 10, H - 100, 300, -1},
         {W - 300, H - 200, 300, 200, W - 300, H - 200, 300, 200},
+        // Beyond 32 bits a size is no whole number: the default, not what it wraps to.
+        {10, 20, -(1LL << 32) + 300, (1LL << 32) + 200, 10, 20, 720, 480},
     };
     for (const Case& c : cases)
     {
@@ -77,6 +79,38 @@ TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
             EXPECT_EQ(c.expectHeight, rect.height);
         else
             EXPECT_NE(c.height, rect.height);
+        CloseFrame();
+    }
+}
+
+TEST_F(FrameTest, StoredFontIsAppliedUnlessItWouldLeaveNoUsableFont)
+{
+    const wxFont system = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const std::string face = system.GetFaceName().ToStdString();
+    const int size = system.GetPointSize();
+    const struct
+    {
+        std::string settings;
+        int expectSize;
+    } cases[] = {
+        {"fontface=" + face + "\nfontsize=" + std::to_string(size + 4), size + 4},
+        // A face this machine lacks would leave the toolkit no font at all.
+        {"fontface=NoSuchFaceOnThisMachine", size},
+        {"fontface=", size},
+        // Size 0 draws nothing; a size that is no number must not become 0.
+        {"fontsize=0", size},
+        {"fontsize=12pt", size},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        WriteSettings("[layout]\n" + c.settings + "\n");
+        MainFrame& f = OpenFrame();
+        const wxFont chosen = MainFrameProbe::FontData(f).GetChosenFont();
+        ASSERT_TRUE(chosen.IsOk());
+        EXPECT_EQ(system.GetFaceName(), chosen.GetFaceName());
+        EXPECT_EQ(c.expectSize, chosen.GetPointSize());
+        EXPECT_EQ(chosen, MainFrameProbe::ChatView(f)->GetFont());
         CloseFrame();
     }
 }

@@ -180,6 +180,9 @@ TEST(ProfileLastPlayed, InUtcAndInAFixedZoneOneHourEast)
         {"UTC", "36526", "01.01.2000 02:00:00"},
         {"UTC", "36526.5", "01.01.2000 14:00:00"},
         {"UTC", "0", "30.12.1899 02:00:00"},
+        // What follows the number the text begins with does not count.
+        {"UTC", "12abc", "11.01.1900 02:00:00"},
+        {"UTC", " 36526.5;", "01.01.2000 14:00:00"},
         {"<+01>-1", "36526", "01.01.2000 03:00:00"},
         {"<+01>-1", "36526.5", "01.01.2000 15:00:00"},
     };
@@ -193,6 +196,6 @@ TEST(ProfileLastPlayed, InUtcAndInAFixedZoneOneHourEast)
 TEST(ProfileLastPlayed, TextThatIsNoUsableDayShowsNothing)
 {
     ScopedTimeZone zone("UTC");
-    for (const char* day : {"", "abc", "12abc", "nan", "inf", "1e300", "-1e300"})
+    for (const char* day : {"", "abc", "-", "nan", "inf", "1e300", "-1e300"})
         EXPECT_EQ("", FormatLastPlayed(day)) << day;
 }
