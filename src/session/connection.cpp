@@ -1,25 +1,105 @@
 // The connection to the lobby server and its socket events.
-// Not built yet: every function here does nothing.
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/socket.h>
 
+#include "dialogs/InfoDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/ids.h"
+#include "platform/addresses.h"
+#include "platform/codepage.h"
+#include "session/records.h"
+#include "text/account_key.h"
 
-void MainFrame::ConnectToServer(const wxString&, const wxString&, const wxString&, const wxString&)
+namespace
 {
+void WriteBytes(wxSocketClient& socket, const std::string& bytes)
+{
+    socket.Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
+}
+} // namespace
+
+void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
+                                const wxString& server, const wxString& port)
+{
+    ResetLists();
+    if (m_socket->IsConnected())
+        m_socket->Close();
+    m_userName = name;
+    m_password = password;
+    // Bytes the old connection left unfinished must not prefix the new one's.
+    m_pendingInput.clear();
+
+    const wxString autoLogin = m_config->Read("autologin", wxString());
+    m_settingsMenu->Check(ID_AUTO_LOGIN, autoLogin == EncodeBase64(m_userName, false));
+
+    wxIPV4address address;
+    address.Hostname(server);
+    address.Service(port);
+
+    SetStatusText(Tr("translations/statusbar/connecting", "Connecting to server..."));
+    m_socket->Connect(address, false);
 }
 
-void MainFrame::SendCommand(const wxString&)
+void MainFrame::SendCommand(const wxString& text)
 {
+    if (!m_socket->IsConnected())
+        return;
+    std::string bytes = ToLobbyBytes(text);
+    bytes.push_back('\0');
+    WriteBytes(*m_socket, bytes);
 }
 
-void MainFrame::OnSocketEvent(wxSocketEvent&)
+void MainFrame::OnSocketEvent(wxSocketEvent& event)
 {
+    // A window already closing must not ask about the connection: the question's
+    // nested event loop would delete the window under its own handler.
+    if (wxTheApp->IsScheduledForDestruction(this))
+        return;
+    switch (event.GetSocketEvent())
+    {
+    case wxSOCKET_CONNECTION:
+        OnConnected();
+        break;
+    case wxSOCKET_LOST:
+        OnConnectionLost();
+        break;
+    case wxSOCKET_OUTPUT:
+        break;
+    default:
+        OnSocketInput();
+        break;
+    }
 }
 
 void MainFrame::OnConnected()
 {
+    SetStatusText(Tr("translations/statusbar/logginin", "Logging in..."));
+    WriteBytes(*m_socket, IdentificationRecord());
+    WriteBytes(*m_socket, BuildLoginRecord(m_userName, m_password));
 }
 
 void MainFrame::OnConnectionLost()
 {
+    SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
+    if (m_userList->GetCount() > 0)
+        ShowLine(Tr("translations/channel/events/userleftostranet",
+                    "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0> <0xA050FFFF>left channel"),
+                 m_userName, wxString(), wxString(), wxString());
+    ResetLists();
+    if (m_socket->IsConnected())
+        m_socket->Close();
+
+    InfoDialog question(this, m_language, m_fontData.GetChosenFont(), "vexo2.1",
+                        Tr("translations/dialogtext/reconnect", "Connection lost. Try to reconnect?"),
+                        INFO_QUESTION, 0);
+    if (question.ShowModal() != wxID_YES)
+        return;
+
+    const wxString group = "accounts/" + EncodeBase64(m_userName, false);
+    const wxString port = m_config->Read(group + "/port", wxString(kDefaultLobbyPort));
+    const wxString server = m_config->Read(group + "/server", wxString(kDefaultLobbyHost));
+    ConnectToServer(wxString(m_userName), wxString(m_password), server, port);
 }

@@ -1,14 +1,135 @@
 // Reading what the server sent: server lines and the login reply.
-// Not built yet: every function here does nothing.
+#include <wx/fileconf.h>
 #include <wx/socket.h>
 
+#include "dialogs/InfoDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "platform/codepage.h"
+#include "session/framing.h"
+#include "session/login_reply.h"
+#include "text/account_key.h"
+#include "text/chat_line.h"
+#include "text/stored_password.h"
+
+namespace
+{
+constexpr wxUint32 kReadPiece = 1024;
+
+// Everything that has arrived, without waiting for more. With the socket's usual
+// flags a read finding nothing pending waits for input (for minutes), which would
+// freeze the window whenever exactly a multiple of the piece size was waiting.
+std::string ReadArrived(wxSocketBase& socket)
+{
+    const wxSocketFlags flags = socket.GetFlags();
+    socket.SetFlags(flags | wxSOCKET_NOWAIT_READ);
+    std::string received;
+    char piece[kReadPiece];
+    do
+    {
+        socket.Read(piece, kReadPiece);
+        received.append(piece, socket.LastCount());
+    } while (socket.LastCount() == kReadPiece);
+    socket.SetFlags(flags);
+    return received;
+}
+
+struct Refusal
+{
+    enum Then
+    {
+        ForgetAccount,  // delete the account group and empty the name
+        ForgetPassword, // delete the stored password, keep the name
+        KeepPassword    // store the password first, keep the name
+    };
+    const char* reason;
+    const char* messageKey;
+    const char* message;
+    Then then;
+};
+
+const Refusal kRefusals[] = {
+    {"translateInvalidCharactersInName", "translations/dialogtext/illegalusername",
+     "Error: Your user name contains invalid characters", Refusal::ForgetAccount},
+    {"translateInvalidUserName", "translations/dialogtext/userdoesntexist",
+     "Error: Invalid user name", Refusal::ForgetAccount},
+    {"translateInvalidPassword", "translations/dialogtext/wrongpassword",
+     "Error: Invalid password", Refusal::ForgetPassword},
+    {"translateAlreadyLogIn", "translations/dialogtext/allreadyloggedin",
+     "Error: The user is already logged in", Refusal::KeepPassword},
+};
+
+// A reason outside the table is shown as it came and forgets the account.
+const Refusal* FindRefusal(const wxString& reason)
+{
+    for (const Refusal& refusal : kRefusals)
+        if (reason == refusal.reason)
+            return &refusal;
+    return nullptr;
+}
+} // namespace
 
 void MainFrame::OnSocketInput()
 {
+    const std::string received = ReadArrived(*m_socket);
+    std::vector<ReceivedMessage> messages;
+    CutMessages(m_pendingInput, received.data(), received.size(), messages);
+
+    // A refusal's message box runs a nested event loop that may call us again; the
+    // carry-over is settled by now, and this call keeps only its own messages.
+    for (const ReceivedMessage& message : messages)
+    {
+        if (message.kind == ReceivedMessage::ServerLine)
+        {
+            HandleServerLine(FromLobbyBytes(message.bytes));
+            continue;
+        }
+
+        const LoginReply reply = ParseLoginReply(message.bytes);
+        const wxString passwordKey = "accounts/" + EncodeBase64(m_userName, false) + "/password";
+
+        if (reply.status == LoginReply::Accepted)
+        {
+            wxIPV4address peer;
+            m_socket->GetPeer(peer);
+            SetStatusText(FillTemplate(Tr("translations/statusbar/connected",
+                                          "Connected with <%0> (<%1>)"),
+                                       peer.Hostname(), peer.IPAddress(), wxString(), wxString()));
+            m_games = reply.games;
+            ShowLine(reply.welcomeText, wxString(), wxString(), wxString(), wxString());
+            AddUserToLists(m_userName);
+            NoteRecentName(m_userName, true);
+            m_config->Write(passwordKey, ProtectPassword(m_password));
+        }
+        else if (reply.status == LoginReply::Refused)
+        {
+            const Refusal* refusal = FindRefusal(reply.refusalReason);
+            const Refusal::Then then = refusal ? refusal->then : Refusal::ForgetAccount;
+            const wxString accountGroup = "accounts/" + EncodeBase64(m_userName, false);
+
+            if (then == Refusal::KeepPassword)
+                m_config->Write(passwordKey, ProtectPassword(m_password));
+
+            InfoDialog notice(this, m_language, m_fontData.GetChosenFont(), "vexo2.1",
+                              refusal ? Tr(refusal->messageKey, refusal->message)
+                                      : reply.refusalReason,
+                              INFO_MESSAGE, 0);
+            notice.ShowModal();
+
+            if (then == Refusal::ForgetPassword)
+                m_config->DeleteEntry(passwordKey, false);
+            else if (then == Refusal::ForgetAccount)
+            {
+                m_config->DeleteGroup(accountGroup);
+                m_userName.clear();
+            }
+            SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
+            if (m_socket->IsConnected())
+                m_socket->Close();
+        }
+    }
 }
 
-wxString MainFrame::GetGameName(const wxString&)
+wxString MainFrame::GetGameName(const wxString& idText)
 {
-    return "Quorrin";
+    return LookUpGameName(m_games, idText);
 }

@@ -46,21 +46,10 @@ private:
     const std::string& m_content;
 };
 
-// One character per byte: ASCII as is, any other byte alone through the code page.
+// One character per byte; the code page has a character for every byte.
 wxString GameName(const std::string& bytes)
 {
-    wxString name;
-    for (char b : bytes)
-    {
-        if (static_cast<unsigned char>(b) < 0x80)
-        {
-            name += wxUniChar(static_cast<unsigned char>(b));
-            continue;
-        }
-        const wxString converted = FromLobbyBytes(&b, 1);
-        name += converted.length() == 1 ? converted : wxString("?");
-    }
-    return name;
+    return FromLobbyBytes(bytes);
 }
 
 wxString WelcomeText(std::string bytes)

@@ -1,17 +1,67 @@
 // The session menu: Login as, Logout, Exit.
-// Not built yet: every function here does nothing.
+#include <wx/fileconf.h>
 #include <wx/socket.h>
+#include <wx/textctrl.h>
 
+#include "dialogs/InputDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "session/account_settings.h"
+
+namespace
+{
+// This default has the blank after the colour code; the one shown for a lost
+// connection has it before. Both read the same language key.
+const char* const kLeftChannelKey = "translations/channel/events/userleftostranet";
+const char* const kLeftChannelDefault =
+    "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> left channel";
+} // namespace
 
 void MainFrame::OnLoginAs(wxCommandEvent&)
 {
+    const wxString title = Tr("translations/menus/vexo/loginas", "Login as...");
+    InputDialog account(this, m_language, m_fontData.GetChosenFont(), title,
+                        Tr("translations/dialogtext/selectusername", "Please select an username"),
+                        INPUT_LIST_AND_TEXT, m_userName, StoredAccountNames(*m_config));
+    if (account.ShowModal() != wxID_OK)
+        return;
+    const wxString name = account.GetValue();
+
+    wxString password;
+    if (const std::optional<wxString> stored = UsableStoredPassword(*m_config, name))
+    {
+        password = *stored;
+    }
+    else
+    {
+        InputDialog ask(this, m_language, m_fontData.GetChosenFont(), title,
+                        Tr("translations/dialogtext/enterpassword", "Please enter password"), INPUT_PASSWORD,
+                        wxString(), wxArrayString());
+        if (ask.ShowModal() != wxID_OK)
+            return;
+        password = ask.GetValue();
+    }
+
+    if (m_socket->IsConnected())
+        ShowLine(Tr(kLeftChannelKey, kLeftChannelDefault), m_userName, wxString(), wxString(), wxString());
+
+    const wxString server = AccountServer(*m_config, name);
+    ConnectToServer(name, password, server, ServerPort(*m_config, server));
+    m_inputLine->SetFocus();
 }
 
 void MainFrame::OnLogout(wxCommandEvent&)
 {
+    ResetLists();
+    if (m_socket->IsConnected())
+    {
+        ShowLine(Tr(kLeftChannelKey, kLeftChannelDefault), m_userName, wxString(), wxString(), wxString());
+        m_socket->Close();
+    }
+    SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"), 0);
+    m_inputLine->SetFocus();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)
 {
+    Close(true);
 }

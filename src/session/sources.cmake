@@ -14,3 +14,5 @@ list(APPEND VEXO_GUI_SOURCES
   session/session_menu.cpp
   session/auto_login.cpp)
 list(APPEND VEXO_CORE_SOURCES session/recent_names.cpp)
+list(APPEND VEXO_CORE_SOURCES session/typed_commands.cpp session/account_settings.cpp)
+list(APPEND VEXO_CORE_SOURCES session/chat_templates.cpp session/dispatch_rules.cpp)

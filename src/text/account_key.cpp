@@ -34,8 +34,9 @@ std::string EightBitForm(const wxString& text)
             bytes.push_back(static_cast<char>(c.GetValue()));
             continue;
         }
-        const std::string converted = ToLobbyBytes(wxString(c));
-        bytes.push_back(converted.size() == 1 ? converted[0] : '?');
+        char byte = '?';
+        ToLobbyByte(c, byte);
+        bytes.push_back(byte);
     }
     return bytes;
 }

@@ -24,5 +24,6 @@ struct MainFrameProbe
     static std::vector<GameEntry>& Games(MainFrame& f) { return f.m_games; }
     static wxString& PreviousInput(MainFrame& f) { return f.m_previousInput; }
     static bool Completing(MainFrame& f) { return f.m_completing; }
+    static std::string& PendingInput(MainFrame& f) { return f.m_pendingInput; }
     static wxFontData& ChatFontData(MainFrame& f) { return f.m_fontData; }
 };

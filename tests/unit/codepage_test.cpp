@@ -25,3 +25,16 @@ TEST(LobbyCodePage, TextItCannotHoldConvertsToNothing)
 {
     EXPECT_EQ("", ToLobbyBytes(L"a\u0142b"));
 }
+
+TEST(LobbyCodePage, EveryByteConvertsAndComesBackUnchanged)
+{
+    // Including the five bytes the code page leaves undefined: a server line holding one
+    // must not vanish as a whole.
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const wxString text = FromLobbyBytes(all);
+    EXPECT_EQ(all.size(), text.length());
+    EXPECT_EQ(all, ToLobbyBytes(text));
+    EXPECT_EQ(wxString(L"\u0081"), FromLobbyBytes("\x81"));
+}

@@ -48,8 +48,8 @@ TEST(LoginReply, AcceptedReplyGivesWelcomeAndGameTable)
     EXPECT_EQ("Quorrin", reply.games[0].name);
     EXPECT_EQ(2, reply.games[1].id);
     EXPECT_EQ("Brennock", reply.games[1].name);
-    // Each byte alone through the code page; a byte it has no character for becomes "?".
-    EXPECT_EQ(wxString(L"Caf\u00e9?"), reply.games[2].name);
+    // Each byte one character, also the bytes the code page leaves undefined.
+    EXPECT_EQ(wxString(L"Caf\u00e9\u0081"), reply.games[2].name);
     EXPECT_EQ(-128, reply.games[3].id);
 }
 

@@ -1,0 +1,184 @@
+// Cutting what the lobby sends into messages, against a real socket: writes split and
+// joined as TCP may deliver them, damaged records, and input sizes that must not make
+// the window wait for more.
+#include <functional>
+
+#include <wx/socket.h>
+#include <wx/textctrl.h>
+
+#include "lobby_fixture.h"
+#include "wire.h"
+
+using namespace std::string_literals;
+
+namespace
+{
+std::string AcceptedReply()
+{
+    return testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
+}
+
+// A line that pads the bytes to exactly `size`; it needs at least 3 bytes.
+std::string PadLine(size_t size)
+{
+    return "/" + std::string(size - 2, 'p') + '\0';
+}
+
+int Occurrences(const wxString& text, const wxString& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class FramingTest : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        OpenFrame();
+        lobby.NeverAnswer();
+    }
+
+    // A fresh connection whose login record has reached the lobby, so the next bytes
+    // the lobby sends are the first the window reads on it.
+    void ConnectUnanswered()
+    {
+        const size_t logins = lobby.Logins().size();
+        Connect();
+        ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
+    }
+
+    // The bytes in two writes, the second when the window has surely read the first.
+    void SendSplit(const std::string& bytes, size_t at)
+    {
+        lobby.SendRaw(bytes.substr(0, at));
+        lobby.Pause(150);
+        lobby.SendRaw(bytes.substr(at));
+    }
+
+    wxString ChatText() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
+
+    bool LoggedIn() { return StatusStartsWith("Connected with "); }
+    std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
+};
+} // namespace
+
+TEST_F(FramingTest, ReplyArrivesWholeHoweverTheBytesAreSplitOrJoined)
+{
+    const std::string reply = AcceptedReply();
+    std::string damaged = reply;
+    damaged.back() ^= 0x5A; // the stream's checksum no longer matches
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> send;
+    } cases[] = {
+        {"split across two writes", [&] { SendSplit(reply, reply.size() / 2); }},
+        {"length field split", [&] { SendSplit(reply, 2); }},
+        {"a damaged record skipped, the next in the same write handled",
+         [&] { lobby.SendRaw(damaged + reply); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConnectUnanswered();
+        c.send();
+        EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
+        EXPECT_TRUE(Pending().empty());
+    }
+}
+
+TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
+{
+    using testlobby::ServerLine;
+    const std::string one = ServerLine("/send \"bob\" \"one\"");
+    const std::string two = ServerLine("/send \"bob\" \"two\"");
+    const std::string reply = AcceptedReply();
+    std::string damaged = reply;
+    damaged.back() ^= 0x5A;
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> send;
+        const char* chat;
+        int lines;
+    } cases[] = {
+        {"a line split across two writes", [&] { SendSplit(one, 10); }, "bob: one\n", 1},
+        {"a line whose NUL comes alone", [&] { SendSplit(one, one.size() - 1); }, "bob: one\n", 1},
+        {"two lines and a reply in one write", [&] { lobby.SendRaw(one + two + reply); },
+         "bob: one\nbob: two\nWelcome to Ostranet", 2},
+        {"a damaged record between two lines", [&] { lobby.SendRaw(one + damaged + two); },
+         "bob: one\nbob: two\n", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConnectUnanswered();
+        MainFrameProbe::ChatView(*frame)->Clear();
+        c.send();
+        EXPECT_TRUE(WaitFor([&] { return ChatText().StartsWith(c.chat) && lobby.AllSent(); }));
+        PumpEvents(100);
+        EXPECT_TRUE(ChatText().StartsWith(c.chat)) << ChatText();
+        EXPECT_EQ(c.lines, Occurrences(ChatText(), "bob: "));
+        EXPECT_TRUE(Pending().empty());
+    }
+}
+
+TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
+{
+    const std::string reply = AcceptedReply();
+    const std::string laterBytes = "\x00\x01\x00\x00"s; // the start of a long record
+    for (size_t size : {1024u, 2048u})
+    {
+        SCOPED_TRACE(size);
+        ConnectUnanswered();
+        lobby.SendRaw(reply + PadLine(size - reply.size()));
+        lobby.Pause(1000);
+        lobby.SendRaw(laterBytes);
+        // A read that waited for more input would return only with the later bytes,
+        // and they would already be held when the reply took effect.
+        ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+        EXPECT_TRUE(Pending().empty());
+        EXPECT_TRUE(WaitFor([&] { return Pending() == laterBytes; }));
+    }
+}
+
+TEST_F(FramingTest, BrokenRecordsNeitherCrashNorHangAndLaterInputIsStillRead)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        size_t pendingAfter; // bytes kept waiting for the rest of a record
+    } cases[] = {
+        {"garbage", "\xde\xad\xbe\xef\x01\x02garbage"s, 0},
+        {"record length 0", "\0\0\0\0\x78\x9c"s, 0},
+        {"record length 3", "\x03\0\0\0\x78\x9c\x01"s, 0},
+        {"record length far beyond any reply", "\xff\xff\xff\x7f\x78\x9c"s, 0},
+        {"record longer than what follows", "\x00\x01\x00\x00\x78\x9c\x01\x02"s, 8},
+        {"only part of a length field", "\x20\x00"s, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ConnectUnanswered();
+        lobby.SendRaw(c.bytes);
+        ASSERT_TRUE(WaitFor([&] { return lobby.AllSent(); }));
+        ASSERT_TRUE(WaitFor([&] { return Pending().size() == c.pendingAfter; }));
+        PumpEvents(100);
+        EXPECT_EQ(c.pendingAfter, Pending().size());
+        EXPECT_EQ("Logging in...", StatusText());
+
+        // Whatever was dropped, a reply in a later write is framed from its first byte.
+        if (c.pendingAfter == 0)
+        {
+            lobby.SendAcceptedReply();
+            EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
+        }
+    }
+}
