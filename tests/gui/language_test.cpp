@@ -10,6 +10,7 @@
 
 #include "dialog_script.h"
 #include "frame_fixture.h"
+#include "lobby_fixture.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/menu_table.h"
 
@@ -157,4 +158,20 @@ TEST_F(LanguageTest, OnAFirstStartTheDialogComesBeforeTheWindowIsShown)
     ExpectLabels(true);
     CloseFrame();
     EXPECT_NE(std::string::npos, ReadFile("vexo.ini").find("languagefile=" + workDir + "/de.ini"));
+}
+
+class LanguageLobbyTest : public LobbyTest
+{
+};
+
+TEST_F(LanguageLobbyTest, ChoosingWhileConnectedLeavesTheStatusLineEmpty)
+{
+    WriteFile("de.ini", "[translations/statusbar]\nnotconnected=Getrennt\n");
+    OpenFrame();
+    ASSERT_TRUE(LogIn());
+    DialogScript script;
+    script.ExpectFile().Choose(workDir + "/de.ini");
+    ClickMenu(ID_SELECT_LANGUAGE);
+    script.Verify();
+    EXPECT_EQ("", StatusText());
 }

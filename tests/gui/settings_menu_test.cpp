@@ -46,7 +46,9 @@ TEST_F(SettingsMenuTest, DisableSlapsExistsExactlyWhileTicked)
 TEST_F(SettingsMenuTest, AutoLoginNeedsAUserAndNamesTheOwnAccount)
 {
     const wxString other = EncodeBase64("other", false);
-    Open("autologin=" + other.ToStdString() + "\n");
+    Open("");
+    // Written after the start, which would otherwise log "other" in at once.
+    MainFrameProbe::Config(*frame)->Write("autologin", other);
 
     ClickMenu(ID_AUTO_LOGIN); // before any connection attempt
     EXPECT_FALSE(Ticked(ID_AUTO_LOGIN));
