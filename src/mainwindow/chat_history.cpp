@@ -1,17 +1,58 @@
 // Save, freeze and delete the chat history.
-// Not built yet: every function here does nothing.
+#include <wx/confbase.h>
+#include <wx/filedlg.h>
+#include <wx/file.h>
+#include <wx/menu.h>
 #include <wx/socket.h>
+#include <wx/textctrl.h>
 
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/chat_export.h"
+#include "mainwindow/chat_writer.h"
+#include "mainwindow/ids.h"
 
 void MainFrame::OnSaveChat(wxCommandEvent&)
 {
+    const wxString title = Tr("translations/menus/view/savechathistory", "Save chat...");
+    const wxString htmlFiles = Tr("translations/other/htmlfiles", "HTML Files");
+    const wxString allFiles = Tr("translations/other/allfiles", "All Files");
+    const wxString pattern =
+        htmlFiles + " (*.htm;*.html)|*.htm;*.html|" + allFiles + " (*.*)|*.*";
+
+    // No overwrite prompt: saving again to the same file simply replaces it.
+    wxFileDialog dialog(this, title, wxString(), "vexo.htm", pattern, wxFD_SAVE);
+    if (dialog.ShowModal() == wxID_OK)
+    {
+        const wxString path = dialog.GetPath();
+        if (IsHtmlExportPath(path))
+        {
+            const std::string bytes = HtmlExportBytes(m_htmlLog);
+            wxFile file;
+            if (file.Create(path, true))
+                file.Write(bytes.data(), bytes.size());
+        }
+        else
+        {
+            m_chatView->SaveFile(path);
+        }
+    }
+    m_inputLine->SetFocus();
 }
 
 void MainFrame::OnFreezeChat(wxCommandEvent&)
 {
+    if (m_viewMenu->IsChecked(ID_FREEZE_CHAT))
+        return;
+    // Taken out first, so the replay works on a list nothing else can change.
+    wxArrayString held;
+    held.swap(m_heldLines);
+    for (const wxString& line : held)
+        ShowLine(line, wxString(), wxString(), wxString(), wxString());
 }
 
 void MainFrame::OnDeleteChat(wxCommandEvent&)
 {
+    m_chatView->Clear();
+    m_htmlLog = kHtmlLogHeader;
+    m_inputLine->SetFocus();
 }

@@ -8,3 +8,5 @@ list(APPEND VEXO_GUI_SOURCES
   mainwindow/settings_menu.cpp
   mainwindow/language.cpp
   mainwindow/help_menu.cpp)
+list(APPEND VEXO_CORE_SOURCES mainwindow/chat_export.cpp mainwindow/path_proposal.cpp
+  mainwindow/manual_colour.cpp)

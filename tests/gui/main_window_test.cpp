@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include "dialog_script.h"
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
 
@@ -23,7 +24,10 @@ bool Contains(const std::string& text, const std::string& part)
 TEST_F(FrameTest, FirstStartCreatesEmptySettingsAndDefaultWindow)
 {
     wxRemoveFile("vexo.ini");
+    DialogScript script;
+    script.ExpectFile().Cancel(); // the language selection of a first start
     MainFrame& f = OpenFrame();
+    script.Verify();
     EXPECT_TRUE(wxFileExists("vexo.ini"));
     EXPECT_EQ("", ReadFile("vexo.ini"));
     EXPECT_EQ(wxSize(720, 480), f.GetSize());
