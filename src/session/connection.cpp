@@ -7,6 +7,7 @@
 
 #include "dialogs/InfoDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "session/chat_templates.h"
 #include "mainwindow/ids.h"
 #include "platform/addresses.h"
 #include "platform/codepage.h"
@@ -85,8 +86,7 @@ void MainFrame::OnConnectionLost()
 {
     SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
     if (m_userList->GetCount() > 0)
-        ShowLine(Tr("translations/channel/events/userleftostranet",
-                    "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0> <0xA050FFFF>left channel"),
+        ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranetOnConnectionLoss),
                  m_userName, wxString(), wxString(), wxString());
     ResetLists();
     if (m_socket->IsConnected())

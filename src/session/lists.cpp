@@ -5,6 +5,7 @@
 #include <wx/listbox.h>
 
 #include "mainwindow/MainFrame.h"
+#include "session/chat_templates.h"
 #include "text/account_key.h"
 
 namespace
@@ -97,9 +98,7 @@ void MainFrame::IgnoreUser(const wxString& user)
         RemoveUserFromLists(user);
         AddUserToLists(user);
     }
-    ShowLine(Tr("translations/channel/events/ignoreuser",
-                "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> is now on your Ignore List"),
-             user, wxString(), wxString(), wxString());
+    ShowLine(ReadChatTemplate(*m_language, ChatLine::IgnoreUser), user, wxString(), wxString(), wxString());
 }
 
 void MainFrame::UnignoreUser(const wxString& user)
@@ -113,8 +112,5 @@ void MainFrame::UnignoreUser(const wxString& user)
         RemoveUserFromLists(user);
         AddUserToLists(user);
     }
-    ShowLine(Tr("translations/channel/events/unignoreuser",
-                "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> has been removed from your "
-                "Ignore List"),
-             user, wxString(), wxString(), wxString());
+    ShowLine(ReadChatTemplate(*m_language, ChatLine::UnignoreUser), user, wxString(), wxString(), wxString());
 }

@@ -5,16 +5,9 @@
 
 #include "dialogs/InputDialog.h"
 #include "mainwindow/MainFrame.h"
+#include "session/chat_templates.h"
 #include "session/account_settings.h"
 
-namespace
-{
-// This default has the blank after the colour code; the one shown for a lost
-// connection has it before. Both read the same language key.
-const char* const kLeftChannelKey = "translations/channel/events/userleftostranet";
-const char* const kLeftChannelDefault =
-    "<0xA050FFFF>[<%T>] User <0xFF80FFFF><%0><0xA050FFFF> left channel";
-} // namespace
 
 void MainFrame::OnLoginAs(wxCommandEvent&)
 {
@@ -42,7 +35,7 @@ void MainFrame::OnLoginAs(wxCommandEvent&)
     }
 
     if (m_socket->IsConnected())
-        ShowLine(Tr(kLeftChannelKey, kLeftChannelDefault), m_userName, wxString(), wxString(), wxString());
+        ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranet), m_userName, wxString(), wxString(), wxString());
 
     const wxString server = AccountServer(*m_config, name);
     ConnectToServer(name, password, server, ServerPort(*m_config, server));
@@ -54,7 +47,7 @@ void MainFrame::OnLogout(wxCommandEvent&)
     ResetLists();
     if (m_socket->IsConnected())
     {
-        ShowLine(Tr(kLeftChannelKey, kLeftChannelDefault), m_userName, wxString(), wxString(), wxString());
+        ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranet), m_userName, wxString(), wxString(), wxString());
         m_socket->Close();
     }
     SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"), 0);
