@@ -4,6 +4,7 @@
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/socket.h>
 #include <wx/stdpaths.h>
@@ -37,7 +38,12 @@ void MainFrame::OnSelectLanguage(wxCommandEvent&)
     // keeps a pointer to it.
     if (m_language != m_config)
         delete m_language;
-    m_language = OpenLanguageFile(path);
+    {
+        // The toolkit would report the failed read in a message box; the English labels
+        // are all the user sees of it.
+        wxLogNull quiet;
+        m_language = OpenLanguageFile(path);
+    }
 
     RelabelMenus();
     m_whisperBox->SetLabel(Tr("translations/whisper", "Whisper"));

@@ -3,8 +3,8 @@
 
 #include <wx/string.h>
 
-// Replaces every "%NAME%" whose environment variable is set by its value, as the
-// settings of the Windows original were written; a variable that is not set stays as
+// Replaces every "%NAME%" whose environment variable is set by its value, the form
+// that settings files written on Windows hold; a variable that is not set stays as
 // written. The "$NAME" form is left alone, so a "$" in a chosen path survives.
 wxString ExpandPercentVariables(const wxString& text);
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace
@@ -17,6 +18,9 @@ bool OpenInDefaultBrowser(const wxString& url)
 {
     if (CurrentLauncher())
         return CurrentLauncher()(url);
+    // The toolkit reports a launch that fails through its log, which would open a
+    // message box; a missing browser or mail program must go unremarked.
+    wxLogNull quiet;
     // Flags 0: no request for a new browser window.
     return wxLaunchDefaultBrowser(url, 0);
 }

@@ -3,11 +3,13 @@
 
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "dialog_script.h"
 #include "dialogs/InfoDialog.h"
 #include "frame_fixture.h"
+#include "log_catcher.h"
 #include "mainwindow/ids.h"
 #include "platform/addresses.h"
 #include "platform/browser.h"
@@ -82,4 +84,24 @@ TEST_F(HelpMenuTest, AboutShowsTheFixedTextUnderATranslatableTitle)
         CloseFrame();
     }
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(HelpMenuTest, ALaunchThatFailsLeavesNoMessage)
+{
+    SetBrowserLauncher(BrowserLauncher()); // the toolkit's own launcher
+    // With no programs on the path and an address of a kind nobody handles, every way
+    // the toolkit tries fails, and no browser can start.
+    wxString path;
+    wxGetEnv("PATH", &path);
+    wxSetEnv("PATH", workDir + "/no-programs");
+    bool launched = true;
+    std::vector<wxString> messages;
+    {
+        LogCatcher log;
+        launched = OpenInDefaultBrowser("vexo-no-such-handler:readme");
+        messages = log.Messages();
+    }
+    wxSetEnv("PATH", path);
+    EXPECT_FALSE(launched);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }

@@ -3,6 +3,7 @@
 #include <wx/checkbox.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -11,6 +12,7 @@
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "lobby_fixture.h"
+#include "log_catcher.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/menu_table.h"
 
@@ -158,6 +160,24 @@ TEST_F(LanguageTest, OnAFirstStartTheDialogComesBeforeTheWindowIsShown)
     ExpectLabels(true);
     CloseFrame();
     EXPECT_NE(std::string::npos, ReadFile("vexo.ini").find("languagefile=" + workDir + "/de.ini"));
+}
+
+TEST_F(LanguageTest, AFileThatCannotBeReadGivesEnglishWithoutAMessage)
+{
+    WriteFile("de.ini", FullGerman());
+    WriteSettings("languagefile=" + workDir + "/de.ini\n");
+    OpenFrame();
+    // A folder named like a language file opens, but reading it fails.
+    ASSERT_TRUE(wxMkdir("folder.ini"));
+    std::vector<wxString> messages;
+    {
+        LogCatcher log;
+        Choose(workDir + "/folder.ini");
+        messages = log.Messages();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ExpectLabels(false);
+    EXPECT_EQ(workDir + "/folder.ini", MainFrameProbe::Config(*frame)->Read("languagefile", ""));
 }
 
 class LanguageLobbyTest : public LobbyTest
