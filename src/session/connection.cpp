@@ -7,10 +7,10 @@
 
 #include "dialogs/InfoDialog.h"
 #include "mainwindow/MainFrame.h"
-#include "session/chat_templates.h"
 #include "mainwindow/ids.h"
 #include "platform/addresses.h"
 #include "platform/codepage.h"
+#include "session/chat_templates.h"
 #include "session/records.h"
 #include "text/account_key.h"
 
@@ -19,6 +19,16 @@ namespace
 void WriteBytes(wxSocketClient& socket, const std::string& bytes)
 {
     socket.Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
+}
+
+// What the socket reports for a failed attempt, for the failures it does not report.
+void QueueLostEvent(wxEvtHandler& handler, wxSocketBase& socket)
+{
+    wxSocketEvent lost(ID_SOCKET);
+    lost.m_event = wxSOCKET_LOST;
+    lost.m_clientData = nullptr;
+    lost.SetEventObject(&socket);
+    handler.AddPendingEvent(lost);
 }
 } // namespace
 
@@ -37,11 +47,24 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
     m_settingsMenu->Check(ID_AUTO_LOGIN, autoLogin == EncodeBase64(m_userName, false));
 
     wxIPV4address address;
-    address.Hostname(server);
+    const bool resolved = address.Hostname(server);
     address.Service(port);
 
     SetStatusText(Tr("translations/statusbar/connecting", "Connecting to server..."));
-    m_socket->Connect(address, false);
+    // Every failed attempt must end in the lost event, which reports it and offers to
+    // reconnect. Two failures would not on their own: a host that does not resolve
+    // leaves the address at 0.0.0.0, which this platform takes for the local machine
+    // (the name and password would go to whatever listens here on that port), and a
+    // refusal that connect() itself returns at once is reported by no event at all.
+    if (!resolved)
+    {
+        // An attempt still under way would otherwise log in with this account.
+        m_socket->Close();
+        QueueLostEvent(*this, *m_socket);
+        return;
+    }
+    if (!m_socket->Connect(address, false) && m_socket->LastError() != wxSOCKET_WOULDBLOCK)
+        QueueLostEvent(*this, *m_socket);
 }
 
 void MainFrame::SendCommand(const wxString& text)

@@ -133,6 +133,29 @@ TEST_F(ConnectionTest, FailedAttemptAsksToReconnectAndYesUsesTheAccountGroupsPor
     EXPECT_EQ("demo", lobby.Logins()[0].password);
 }
 
+TEST_F(ConnectionTest, AttemptsThatFailAtOnceStillAskToReconnect)
+{
+    // An unresolved address is 0.0.0.0, which reaches this machine: the lobby listening
+    // here on the same port must not receive the login. A broadcast address makes
+    // connect() itself fail, which the socket reports by no event.
+    OpenFrame();
+    for (const char* host : {"", "no-such-host.invalid", "255.255.255.255"})
+    {
+        SCOPED_TRACE(host);
+        DialogScript script;
+        InfoStep& question = script.ExpectInfo().PressNo();
+        frame->ConnectToServer("demo", "demo", host, Port());
+        EXPECT_EQ("Connecting to server...", StatusText());
+        ASSERT_TRUE(WaitFor([&] { return question.Came(); }));
+        EXPECT_EQ("Connection lost. Try to reconnect?", question.Shown().text);
+        EXPECT_EQ("Not connected", StatusText());
+        script.Verify();
+    }
+    PumpEvents(200);
+    EXPECT_EQ(0, lobby.Connections());
+    EXPECT_FALSE(Connected());
+}
+
 TEST_F(ConnectionTest, ReconnectWithoutServerAndPortInTheGroupUsesTheDefaults)
 {
     if (std::string(kDefaultLobbyHost) != "localhost")
