@@ -25,16 +25,12 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "bench_support.h"
 #include "gui/probe.h"
 #include "text/colour_wx.h"
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 const char* const kTemplate =
     "<0xFF00FF00>[12:00:00] <0xFF2153E8><%0><0xFFBB9F8C> enters the channel";
@@ -113,16 +109,6 @@ double TenthPercentile(std::vector<double> values)
     return values[values.size() / 10];
 }
 
-long StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
 
 struct Figures
 {
@@ -183,30 +169,11 @@ void Report(const std::vector<Level>& levels, const Memory& memory, long lines)
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int, char** argv)
 {
-    wxSetAssertHandler(nullptr);
-    wxLog::SetLogLevel(wxLOG_Info);
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-    {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+    const std::string workDir = StartBenchmarkToolkit(argv[0]);
+    if (workDir.empty())
         return 2;
-    }
-    wxTheApp->CallOnInit();
-
-    // A working directory and home of its own; an existing "vexo.ini" is no first start.
-    char pattern[] = "/tmp/vexo-bench-XXXXXX";
-    const std::string workDir = mkdtemp(pattern);
-    if (chdir(workDir.c_str()) != 0)
-        return 2;
-    setenv("HOME", workDir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
-    std::ofstream("vexo.ini").close();
 
     auto* frame = new MainFrame("vexo2.1", wxDefaultPosition, wxSize(720, 480));
     frame->Show(true);

@@ -22,17 +22,13 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "bench_support.h"
 #include "gui/probe.h"
 #include "test_lobby.h"
 #include "text/colour_wx.h"
 
 namespace
 {
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
 
 constexpr int kLines = 100000;
 constexpr int kRounds = 3;
@@ -44,16 +40,6 @@ void TurnEventLoop()
     wxTheApp->ProcessPendingEvents();
 }
 
-long StatusKilobytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
 
 // Sets the high-water mark back to the current resident size (Linux 4.0 and later).
 bool ResetPeakMemory()
@@ -187,30 +173,11 @@ void Settle()
 }
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int, char** argv)
 {
-    wxSetAssertHandler(nullptr);
-    wxLog::SetLogLevel(wxLOG_Info);
-    wxApp::SetInstance(new BenchApp);
-    int wxArgc = 1;
-    char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-    {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+    const std::string workDir = StartBenchmarkToolkit(argv[0]);
+    if (workDir.empty())
         return 2;
-    }
-    wxTheApp->CallOnInit();
-
-    // A working directory and home of its own; an existing "vexo.ini" is no first start.
-    char pattern[] = "/tmp/vexo-bench-XXXXXX";
-    const std::string workDir = mkdtemp(pattern);
-    if (chdir(workDir.c_str()) != 0)
-        return 2;
-    setenv("HOME", workDir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
-    std::ofstream("vexo.ini").close();
 
     testlobby::TestLobby lobby;
     lobby.AcceptAll();

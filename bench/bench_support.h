@@ -1,0 +1,13 @@
+// What both benchmarks need: the toolkit started once, in a scratch working directory
+// and home of their own, and the process's memory figures.
+#pragma once
+
+#include <string>
+
+// Starts the toolkit and moves into a fresh working directory with an empty "vexo.ini"
+// (so no first-start dialog comes); gives that directory, or the empty string, with a
+// message, when there is no display.
+std::string StartBenchmarkToolkit(char* programName);
+
+// A field of /proc/self/status in kilobytes ("VmHWM", "VmRSS"), or -1.
+long StatusKilobytes(const char* field);
