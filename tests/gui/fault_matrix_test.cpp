@@ -1,0 +1,431 @@
+// What a hostile or broken lobby can send, fault by fault, against a real window. Every
+// fault must leave the window answering, show each line that arrived whole exactly once
+// and in order, and leave the client working for the next line.
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/socket.h>
+#include <wx/textctrl.h>
+
+#include "dialog_script.h"
+#include "lobby_fixture.h"
+#include "profile/WhoisDialog.h"
+#include "session/framing.h"
+#include "session/login_reply.h"
+#include "wire.h"
+
+using namespace std::string_literals;
+using testlobby::ServerLine;
+
+namespace
+{
+// Generous: CI machines may be slow and busy, and a row that needs longer than this has
+// frozen the window in all but name.
+constexpr int kDeadlineMs = 20000;
+
+// A fault that blocks inside a handler would block the waiting test with it; this ends
+// the run with the row's name instead of leaving CI to time out without one.
+class Watchdog
+{
+public:
+    Watchdog(std::string what, std::chrono::seconds limit)
+        : m_thread([this, what = std::move(what), limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
+              {
+                  std::fprintf(stderr, "hung on: %s\n", what.c_str());
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+std::string Repeat(char c, size_t count)
+{
+    return std::string(count, c);
+}
+
+// The reply content padded with zeros after its game list, which nothing reads.
+std::string ReplyContentOfSize(size_t size)
+{
+    std::string content = testlobby::AcceptedReplyPayload(testlobby::DefaultAcceptedReply());
+    content.resize(size, '\0');
+    return content;
+}
+
+std::string Framed(const std::string& content)
+{
+    return testlobby::FrameRecord(testlobby::Deflate(content));
+}
+
+const wxString kWelcome = wxString::FromUTF8(
+    "Welcome to Ostranet \u2013 the lobby of Quorrin, Calvornis and Brennock. Be kind, and "
+    "have fun!");
+
+class FaultMatrixTest : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        OpenFrame();
+        lobby.NeverAnswer();
+    }
+
+    // A fresh connection whose login record has reached the lobby; everything the
+    // client reads on it from here on is what the test sends.
+    void ConnectUnanswered()
+    {
+        const size_t logins = lobby.Logins().size();
+        Connect();
+        ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }, kDeadlineMs));
+        m_sent = 0;
+    }
+
+    void Send(const std::string& bytes)
+    {
+        ASSERT_TRUE(lobby.SendRaw(bytes));
+        m_sent += bytes.size();
+    }
+
+    void SendInPieces(const std::string& bytes, size_t pieceSize, int pauseMs)
+    {
+        ASSERT_TRUE(lobby.SendInPieces(bytes, pieceSize, pauseMs));
+        m_sent += bytes.size();
+    }
+
+    // Whether the window has read every byte sent on this connection, so that the next
+    // write reaches it as input of its own and not joined to what came before.
+    bool Drained()
+    {
+        if (!lobby.AllSent())
+            return false;
+        const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
+        int unread = 0;
+        if (::ioctl(fd, FIONREAD, &unread) != 0 || unread != 0)
+            return false;
+        // Nothing unread is not enough: bytes the lobby has sent may still be on their
+        // way through the kernel. A kernel too old to count them leaves only that check.
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+            return false;
+        return length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received ||
+               info.tcpi_bytes_received >= m_sent;
+    }
+
+    void WaitUntilDrained() { ASSERT_TRUE(WaitFor([&] { return Drained(); }, kDeadlineMs)); }
+
+    // A call posted to the window runs only while it is not stuck inside a handler.
+    // The flag is shared: a call that runs after the wait gave up still sets it.
+    std::shared_ptr<bool> PostCall()
+    {
+        auto answered = std::make_shared<bool>(false);
+        frame->CallAfter([answered] { *answered = true; });
+        return answered;
+    }
+
+    bool Answers()
+    {
+        const std::shared_ptr<bool> answered = PostCall();
+        return WaitFor([&] { return *answered; }, kDeadlineMs);
+    }
+
+    // The chat view's lines, each without the time stamp that event lines begin with.
+    std::vector<wxString> ChatLines()
+    {
+        std::vector<wxString> lines;
+        const wxString text = MainFrameProbe::ChatView(*frame)->GetValue();
+        size_t start = 0;
+        while (start < text.length())
+        {
+            size_t end = text.find('\n', start);
+            if (end == wxString::npos)
+                end = text.length();
+            wxString line = text.substr(start, end - start);
+            if (line.length() >= 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ')
+                line.erase(0, 11);
+            lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }
+    std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
+
+    uint64_t m_sent = 0;
+};
+
+// Long lines must not flood the failure report.
+wxString Shortened(const wxString& line)
+{
+    return line.length() <= 80 ? line
+                               : line.Left(60) + wxString::Format("... (%zu characters)", line.length());
+}
+
+void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxString>& shown)
+{
+    EXPECT_EQ(expected.size(), shown.size()) << "lines shown";
+    const size_t common = std::min(expected.size(), shown.size());
+    for (size_t i = 0; i < common; ++i)
+        if (expected[i] != shown[i])
+        {
+            ADD_FAILURE() << "line " << i << ": expected \"" << Shortened(expected[i])
+                          << "\", shown \"" << Shortened(shown[i]) << "\"";
+            return;
+        }
+}
+} // namespace
+
+TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
+{
+    const std::string reply = testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
+    const std::string atCap = "/info " + Repeat('x', kMaxLineLength - 6); // '/' to NUL: the cap
+    const std::string overCap = atCap + "x";
+
+    // Entering and leaving at random among a few names, with the list the lobby's
+    // rules leave behind: each entry appends, each leave removes one entry if any.
+    std::string flood;
+    std::vector<wxString> floodLines;
+    wxArrayString floodUsers;
+    {
+        uint32_t state = 12345;
+        for (int i = 0; i < 10000; ++i)
+        {
+            state = state * 1103515245u + 12345u;
+            const std::string name = "p" + std::to_string((state >> 16) % 5);
+            // A few more leaves than entries: at the end some names are gone, some
+            // are left once and some several times.
+            const bool enters = (state >> 24) % 9 < 4;
+            const std::string tag = std::to_string(i);
+            if (enters)
+            {
+                flood += ServerLine("/$user " + name + " 0 c" + tag);
+                floodLines.push_back("User " + name + " (Quorrin) (comming from: c" + tag +
+                                     ") enter channel");
+                floodUsers.Add(name);
+            }
+            else
+            {
+                flood += ServerLine("/&user " + name + " #s" + tag);
+                floodLines.push_back("User " + name + " has left channel and joined 's" + tag +
+                                     "' channel");
+                const int at = floodUsers.Index(name);
+                if (at != wxNOT_FOUND)
+                    floodUsers.RemoveAt(at);
+            }
+        }
+        floodUsers.Sort(); // as the list box does
+    }
+    const std::string floodList = wxJoin(floodUsers, ',').utf8_string();
+
+    std::string whois = "/whois bob";
+    for (int i = 2; i < 10000; ++i)
+        whois += " " + std::to_string(i);
+
+    struct Row
+    {
+        const char* fault;
+        std::function<void()> send;
+        std::vector<wxString> shown;  // the lines the fault's bytes give, in order
+        const char* status;           // the status line afterwards begins with this
+        std::function<void()> check = {}; // anything else the row must leave behind
+        bool closes = false;          // the lobby closes: the reconnect question is answered No
+    };
+    const auto splitReply = [&](size_t at) {
+        return [&, at] {
+            Send(reply.substr(0, at));
+            WaitUntilDrained();
+            Send(reply.substr(at));
+        };
+    };
+    const Row rows[] = {
+        {"lines written one byte at a time",
+         [&] { SendInPieces(ServerLine("/info one") + ServerLine("/info two"), 1, 3); },
+         {"one", "two"}, "Logging in..."},
+        {"login reply split inside its length field", splitReply(1), {kWelcome}, "Connected with "},
+        {"login reply split right after its length field", splitReply(4), {kWelcome},
+         "Connected with "},
+        {"login reply split inside its stream", splitReply(reply.size() / 2), {kWelcome},
+         "Connected with "},
+        {"login reply split before its last byte", splitReply(reply.size() - 1), {kWelcome},
+         "Connected with "},
+        {"a line of exactly the longest length, then a line",
+         [&] { Send(ServerLine(atCap) + ServerLine("/info next")); },
+         {wxString(Repeat('x', kMaxLineLength - 6)), "next"}, "Logging in..."},
+        {"a line one byte over the longest length, then a line",
+         [&] { Send(ServerLine(overCap) + ServerLine("/info next")); }, {"next"}, "Logging in..."},
+        {"a line that never ends, then a line that ends it",
+         [&] {
+             Send(overCap);
+             WaitUntilDrained();
+             // Only the bytes still to be dropped may be remembered, not the line.
+             EXPECT_LT(Pending().size(), 1024u);
+             Send(ServerLine("/info tail of the endless line"));
+         },
+         {}, "Logging in..."},
+        {"record length 0", [&] { Send("\0\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
+        {"record length 3", [&] { Send("\x03\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
+        {"record length 2^32-1", [&] { Send("\xff\xff\xff\xff\x78\x9c\x01\x02"s); }, {},
+         "Logging in..."},
+        {"a reply that inflates to a megabyte of zeros",
+         [&] { Send(Framed(Repeat('\0', 1 << 20)) + ServerLine("/info next")); }, {"next"},
+         "Logging in..."},
+        {"a reply one byte larger than the client takes",
+         [&] { Send(Framed(ReplyContentOfSize(kLoginReplyArea + 1))); }, {}, "Logging in..."},
+        {"a reply exactly as large as the client takes",
+         [&] { Send(Framed(ReplyContentOfSize(kLoginReplyArea))); }, {kWelcome}, "Connected with "},
+        {"the lobby closes inside a record",
+         [&] {
+             Send(reply.substr(0, reply.size() / 2));
+             ASSERT_TRUE(lobby.CloseConnection());
+         },
+         {}, "Logging in...", nullptr, true},
+        {"the lobby never answers the login",
+         [&] {
+             // Long enough for a stray reply or status change to show.
+             PumpEvents(300);
+         },
+         {}, "Logging in..."},
+        {"10,000 users entering and leaving", [&] { Send(flood); }, floodLines, "Logging in...",
+         [&] {
+             EXPECT_EQ(floodList,
+                       wxJoin(MainFrameProbe::UserList(*frame)->GetStrings(), ',').utf8_string());
+         }},
+        {"a whois reply of 10,000 tokens", [&] { Send(ServerLine(whois)); }, {}, "Logging in...",
+         [&] {
+             WhoisDialog* profile = nullptr;
+             for (wxWindow* child : frame->GetChildren())
+                 if (auto* dialog = dynamic_cast<WhoisDialog*>(child))
+                     profile = dialog;
+             ASSERT_NE(nullptr, profile);
+             EXPECT_TRUE(profile->IsShown());
+             bool nameShown = false;
+             wxChoice* games = nullptr;
+             wxChoice* periods = nullptr;
+             for (wxWindow* child : profile->GetChildren())
+             {
+                 if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                     nameShown = nameShown || field->GetValue() == "bob";
+                 if (auto* choice = dynamic_cast<wxChoice*>(child))
+                 {
+                     if (choice->GetCount() > 5)
+                         games = choice;
+                     else if (choice->GetCount() == 5)
+                         periods = choice;
+                 }
+             }
+             EXPECT_TRUE(nameShown);
+             // Every whole block of 37 statistics tokens after the 11 of the head; the
+             // cut last block may be offered or not.
+             ASSERT_NE(nullptr, games);
+             ASSERT_NE(nullptr, periods);
+             EXPECT_GE(games->GetCount(), (10000u - 11u) / 37u);
+             EXPECT_LE(games->GetCount(), (10000u - 11u) / 37u + 1);
+             EXPECT_EQ(0, games->GetSelection());
+             // The last game and period read the tokens nearest the end of the list.
+             for (wxChoice* choice : {games, periods})
+             {
+                 choice->SetSelection(static_cast<int>(choice->GetCount()) - 1);
+                 wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+                 chosen.SetEventObject(choice);
+                 choice->GetEventHandler()->ProcessEvent(chosen);
+             }
+
+             wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
+             close.SetEventObject(profile->FindWindow(wxID_CANCEL));
+             profile->GetEventHandler()->ProcessEvent(close);
+             EXPECT_TRUE(WaitFor(
+                 [&] {
+                     for (wxWindow* child : frame->GetChildren())
+                         if (dynamic_cast<WhoisDialog*>(child))
+                             return false;
+                     return true;
+                 },
+                 kDeadlineMs));
+         }},
+    };
+
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.fault);
+        Watchdog watchdog(row.fault, std::chrono::seconds(60));
+        ConnectUnanswered();
+        MainFrameProbe::ChatView(*frame)->Clear();
+        std::unique_ptr<DialogScript> script;
+        InfoStep* question = nullptr;
+        if (row.closes)
+        {
+            script = std::make_unique<DialogScript>();
+            question = &script->ExpectInfo().PressNo();
+        }
+
+        Send(ServerLine("/info before"));
+        const std::shared_ptr<bool> answered = PostCall();
+        row.send();
+        EXPECT_TRUE(WaitFor([&] { return *answered; }, kDeadlineMs)) << "no answer during the fault";
+
+        if (row.closes)
+        {
+            ASSERT_TRUE(WaitFor([&] { return question->Came(); }, kDeadlineMs));
+            script->Verify();
+            EXPECT_EQ("Not connected", StatusText());
+            EXPECT_FALSE(Connected());
+            // The next connection starts clean: no half record of the old one before it.
+            ConnectUnanswered();
+            EXPECT_TRUE(Pending().empty());
+        }
+        WaitUntilDrained();
+        EXPECT_TRUE(Answers()) << "no answer after the fault";
+
+        Send(ServerLine("/info after"));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::vector<wxString> lines = ChatLines();
+                return !lines.empty() && lines.back() == "after";
+            },
+            kDeadlineMs));
+        std::vector<wxString> expected{"before"};
+        expected.insert(expected.end(), row.shown.begin(), row.shown.end());
+        expected.push_back("after");
+        ExpectLines(expected, ChatLines());
+        EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
+        if (row.check)
+            row.check();
+    }
+}
