@@ -217,6 +217,13 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     const std::string reply = testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
     const std::string atCap = "/info " + Repeat('x', kMaxLineLength - 6); // '/' to NUL: the cap
     const std::string overCap = atCap + "x";
+    std::string colourful = "/info ";
+    std::string colourfulShown;
+    while (colourful.size() + 26 <= kMaxLineLength)
+    {
+        colourful += "<0xFF0000FF>a<0xFF00FF00>b";
+        colourfulShown += "ab";
+    }
 
     // Entering and leaving at random among a few names, with the list the lobby's
     // rules leave behind: each entry appends, each leave removes one entry if any.
@@ -290,6 +297,19 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          {wxString(Repeat('x', kMaxLineLength - 6)), "next"}, "Logging in..."},
         {"a line one byte over the longest length, then a line",
          [&] { Send(ServerLine(overCap) + ServerLine("/info next")); }, {"next"}, "Logging in..."},
+        {"a line of the longest length made of colour codes, then a line",
+         [&] { Send(ServerLine(colourful) + ServerLine("/info next")); },
+         {wxString(colourfulShown), "next"},
+         "Logging in...",
+         [&] {
+             // The colours still take effect.
+             wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
+             const long first = view->GetValue().find("abab");
+             wxTextAttr a, b;
+             ASSERT_TRUE(view->GetStyle(first, a) && view->GetStyle(first + 1, b));
+             EXPECT_EQ(wxColour(255, 0, 0), a.GetTextColour());
+             EXPECT_EQ(wxColour(0, 255, 0), b.GetTextColour());
+         }},
         {"a line that never ends, then a line that ends it",
          [&] {
              Send(overCap);
