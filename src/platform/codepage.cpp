@@ -283,6 +283,14 @@ bool ToLobbyByte(wxUniChar c, char& byte)
 wxString FromLobbyBytes(const char* data, size_t length)
 {
     const CodePage& page = Current();
+    if (page.pairs.empty())
+    {
+        // Single-byte: one character per byte, the path of every server line.
+        std::wstring text(length, L'\0');
+        for (size_t i = 0; i < length; ++i)
+            text[i] = static_cast<wchar_t>(page.single[static_cast<unsigned char>(data[i])]);
+        return wxString(text);
+    }
     std::wstring text;
     text.reserve(length);
     for (size_t i = 0; i < length; ++i)
@@ -293,9 +301,8 @@ wxString FromLobbyBytes(const char* data, size_t length)
             text.push_back(static_cast<wchar_t>(page.single[b]));
             continue;
         }
-        // Only double-byte code pages have bytes without a character of their own. A
-        // pair that is none gives "?" for its first byte alone, so a NUL, a blank or a
-        // quote after it still counts.
+        // A pair that is none gives "?" for its first byte alone, so a NUL, a blank or
+        // a quote after it still counts.
         if (i + 1 < length)
         {
             const char32_t c = page.pairs[(b - 0x80) * 256 + static_cast<unsigned char>(data[i + 1])];
