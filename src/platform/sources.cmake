@@ -1,4 +1,5 @@
 list(APPEND VEXO_CORE_SOURCES platform/codepage.cpp)
+list(APPEND VEXO_CORE_SOURCES platform/locale_codepage.cpp)
 list(APPEND VEXO_GUI_SOURCES platform/icon.cpp)
 list(APPEND VEXO_GUI_SOURCES platform/sound.cpp)
 list(APPEND VEXO_GUI_SOURCES platform/window_attention.cpp)

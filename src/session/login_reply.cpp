@@ -46,10 +46,10 @@ private:
     const std::string& m_content;
 };
 
-// One character per byte; the code page has a character for every byte.
+// One character per byte, each byte converted alone.
 wxString GameName(const std::string& bytes)
 {
-    return FromLobbyBytes(bytes);
+    return FromLobbyBytesOneByOne(bytes);
 }
 
 wxString WelcomeText(std::string bytes)

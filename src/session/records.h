@@ -14,8 +14,8 @@ std::string EncodeInt32(int value);
 std::string CompressBytes(const std::string& data);
 
 // The complete login record for an account: the payload is u32 N1, the name's bytes,
-// u32 N2, the password's bytes, u32 0, u32 0, with both texts in the lobby code page.
-// A text the code page cannot hold goes out as length 0 and no bytes.
+// u32 N2, the password's bytes, u32 0, u32 0, with both texts in the lobby code page
+// (a character it cannot hold as "?"; the counts are of bytes, not characters).
 std::string BuildLoginRecord(const wxString& name, const wxString& password);
 
 // The fixed 36-byte record by which the lobby recognises this client. Every

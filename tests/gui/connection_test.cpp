@@ -261,9 +261,9 @@ TEST_F(ConnectionTest, SendCommandWritesTheCodePageBytesAndOneNulOnlyWhileConnec
 
     frame->SendCommand("/join \"Selvane\"");
     frame->SendCommand("");
-    frame->SendCommand(wxString::FromUTF8("\u4e2d\u6587")); // not in the code page: only the NUL
+    frame->SendCommand(wxString::FromUTF8("\u4e2d\u6587")); // not in the code page: "?" each
     frame->SendCommand(wxString::FromUTF8("caf\u00e9 \u20ac"));
-    const std::string expected = "/join \"Selvane\"\0\0\0caf\xe9 \x80\0"s;
+    const std::string expected = "/join \"Selvane\"\0\0??\0caf\xe9 \x80\0"s;
     ASSERT_TRUE(WaitFor([&] { return lobby.Received().size() >= loginBytes + expected.size(); }));
     EXPECT_EQ(expected, lobby.Received().substr(loginBytes));
     EXPECT_EQ(std::string::npos, lobby.Received().find("/before"));

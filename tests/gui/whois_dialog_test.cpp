@@ -406,16 +406,19 @@ TEST_F(WhoisDialogTest, ApplySendsTheUpdateCommandAndCloses)
     EXPECT_TRUE(Gone(ref));
 }
 
-TEST_F(WhoisDialogTest, TextTheCodePageCannotHoldSendsOnlyTheTerminator)
+TEST_F(WhoisDialogTest, TextTheCodePageCannotHoldGoesOutAsQuestionMarks)
 {
     Loopback lobby;
     ASSERT_TRUE(lobby.Connected());
     WhoisDialog& d = Open(Reply(kHead), true, lobby.client);
-    Probe::Description(d)->SetValue(L"\u0142");
+    Probe::Description(d)->SetValue(L"\u0142\u00e9");
     Click(Probe::Apply(d), wxEVT_BUTTON);
-    EXPECT_TRUE(WaitFor([&] { return !lobby.Received().empty(); }));
-    PumpEvents(50);
-    EXPECT_EQ(std::string(1, '\0'), lobby.Received());
+    const std::string end = std::string(" \"?\xE9\"") + '\0';
+    EXPECT_TRUE(WaitFor([&] { return lobby.Received().find('\0') != std::string::npos; }));
+    const std::string received = lobby.Received();
+    EXPECT_EQ(0u, received.find("/update \"")) << received;
+    ASSERT_GE(received.size(), end.size());
+    EXPECT_EQ(end, received.substr(received.size() - end.size()));
 }
 
 TEST_F(WhoisDialogTest, ApplyWhileNotConnectedClosesWithoutSending)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/codepage.h"
 #include "session/records.h"
 
 namespace
@@ -53,11 +54,19 @@ TEST(Records, LoginRecordCarriesCountedNameAndPassword)
         {L"", L"", std::string(16, '\0')},
         {L"abc", L"pw", EncodeInt32(3) + "abc" + EncodeInt32(2) + "pw" + zeros4 + zeros4},
         {L"J\u00fcrg", L"\u20ac", EncodeInt32(4) + "J\xFCrg" + EncodeInt32(1) + "\x80" + zeros4 + zeros4},
-        // A name the lobby code page cannot hold goes out as length 0.
-        {L"a\u0142b", L"x", zeros4 + EncodeInt32(1) + "x" + zeros4 + zeros4},
+        // A character the lobby code page cannot hold goes out as "?".
+        {L"a\u0142b", L"x\U0001F600", EncodeInt32(3) + "a?b" + EncodeInt32(2) + "x?" + zeros4 + zeros4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.payload, Unframe(BuildLoginRecord(c.name, c.password))) << c.payload;
+}
+
+TEST(Records, LoginRecordCountsTheBytesOfADoubleByteCodePage)
+{
+    const ScopedLobbyCodePage japanese(932);
+    const std::string zeros4(4, '\0');
+    EXPECT_EQ(EncodeInt32(4) + "\x82\xB1\x82\xF1" + EncodeInt32(1) + "x" + zeros4 + zeros4,
+              Unframe(BuildLoginRecord(L"\u3053\u3093", L"x")));
 }
 
 TEST(Records, LongPasswordStillGivesACompleteStream)
