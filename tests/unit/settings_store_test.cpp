@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -244,6 +245,24 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
             ++step;
         }
     }
+}
+
+TEST_F(SettingsStoreTest, WithoutAKeyForSealingNoPasswordIsStored)
+{
+    // A configuration home below a plain file: no key can be made, not even by root.
+    const fs::path blocker = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "blocker";
+    std::ofstream(blocker) << "not a folder";
+    setenv("XDG_CONFIG_HOME", (blocker / "config").c_str(), 1);
+
+    SettingsStore config;
+    StoreAccountPassword(config, "bob", "secret");
+    EXPECT_FALSE(config.Exists(AccountGroup("bob")));
+    EXPECT_FALSE(UsableStoredPassword(config, "bob")); // so Login as asks for it
+
+    const wxString legacy = EncodeBase64("older", true);
+    config.Write(AccountGroup("boH") + "/password", legacy);
+    StoreAccountPassword(config, "boH", "secret");
+    EXPECT_EQ(legacy, config.Read(AccountGroup("boH") + "/password", wxString()));
 }
 
 TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRefused)
