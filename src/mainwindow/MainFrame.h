@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include "mainwindow/settings_store.h"
 #include "session/game_entry.h"
 
 class wxBoxSizer;
@@ -20,7 +21,6 @@ class wxTextCtrl;
 class wxCheckBox;
 class wxMenu;
 class wxMenuBar;
-class wxFileConfig;
 class wxConfigBase;
 class wxSocketClient;
 class wxSocketEvent;
@@ -150,7 +150,9 @@ private:
     wxMenu* m_settingsMenu = nullptr;
     wxMenu* m_helpMenu = nullptr;
     wxMenuBar* m_menuBar = nullptr;
-    wxFileConfig* m_config = nullptr;
+    SettingsStore* m_config = nullptr;
+    // "vexo.ini" exists but could not be read: it stays as it is on disk.
+    bool m_keepSettingsFile = false;
     wxConfigBase* m_language = nullptr;
     wxSocketClient* m_socket = nullptr;
     bool m_completing = false;

@@ -1,17 +1,23 @@
 // The settings file "vexo.ini" and the language configuration.
 //
-// Both configurations are built from streams, so the toolkit never writes them back
-// on its own: "vexo.ini" is saved exactly once, when the main window is destroyed,
-// and a language file is never written at all.
+// Both configurations are built from what their files held at start, so nothing is
+// written back on its own: "vexo.ini" is saved exactly once, when the main window is
+// destroyed, and a language file is never written at all. "vexo.ini" is the user's
+// data: a file that exists but could not be read whole as UTF-8 is never written over.
 #include <limits>
+#include <string>
 
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
 
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/settings_file.h"
+#include "mainwindow/settings_store.h"
+#include "platform/whole_file.h"
 
 namespace
 {
@@ -44,16 +50,26 @@ wxConfigBase* OpenLanguageFile(const wxString& path)
 
 bool MainFrame::OpenConfigurations()
 {
-    bool firstStart = false;
-    if (!wxFileExists(kSettingsFileName))
+    std::string bytes;
+    const FileRead read = ReadWholeFile(kSettingsFileName, bytes);
+    // A directory of that name also makes a first start, but only where nothing at all
+    // exists is a file created (opening a FIFO to create it would block for good).
+    const bool firstStart = !wxFileExists(kSettingsFileName);
+    if (read == FileRead::Missing)
     {
         wxFile created;
         created.Create(kSettingsFileName, true);
         created.Close();
-        firstStart = true;
     }
 
-    m_config = ReadConfigFile(kSettingsFileName);
+    m_config = new SettingsStore;
+    m_keepSettingsFile = read == FileRead::Unreadable;
+    if (read == FileRead::Read && !m_config->ParseUtf8(bytes))
+    {
+        // The toolkit's own words for a file it cannot decode.
+        wxLogError(_("Failed to read config options."));
+        m_keepSettingsFile = true;
+    }
     m_language = m_config;
 
     if (m_config->Exists("languagefile"))
@@ -67,11 +83,9 @@ bool MainFrame::OpenConfigurations()
 
 void MainFrame::SaveConfiguration()
 {
-    if (m_config == nullptr)
+    if (m_config == nullptr || m_keepSettingsFile)
         return;
-    wxFileOutputStream stream(kSettingsFileName);
-    if (stream.IsOk())
-        m_config->Save(stream, wxConvUTF8);
+    ReplaceWholeFile(kSettingsFileName, m_config->SaveUtf8());
 }
 
 wxString MainFrame::Tr(const wxString& key, const wxString& fallback) const

@@ -55,6 +55,13 @@ std::optional<wxString> UsableStoredPassword(const wxConfigBase& config, const w
     return ReadStoredPassword(entry);
 }
 
+void StoreAccountPassword(wxConfigBase& config, const wxString& name, const wxString& password)
+{
+    const wxString sealed = ProtectPassword(password);
+    if (!sealed.empty())
+        config.Write(AccountGroup(name) + "/password", sealed);
+}
+
 wxString AccountServer(const wxConfigBase& config, const wxString& name)
 {
     return config.Read(AccountGroup(name) + "/server", wxString(kDefaultLobbyHost));

@@ -23,6 +23,11 @@ wxArrayString StoredAccountNames(wxConfigBase& config);
 // empty password.
 std::optional<wxString> UsableStoredPassword(const wxConfigBase& config, const wxString& name);
 
+// Stores the password of a login the server took, sealed. When no key for sealing can
+// be had nothing is written (an entry already there stays): an empty entry would be
+// sent as the password next time, where asking for it is right.
+void StoreAccountPassword(wxConfigBase& config, const wxString& name, const wxString& password);
+
 // The account's host, else the built-in lobby host.
 wxString AccountServer(const wxConfigBase& config, const wxString& name);
 

@@ -5,6 +5,7 @@
 #include "dialogs/InfoDialog.h"
 #include "mainwindow/MainFrame.h"
 #include "platform/codepage.h"
+#include "session/account_settings.h"
 #include "session/framing.h"
 #include "session/login_reply.h"
 #include "text/account_key.h"
@@ -98,7 +99,7 @@ void MainFrame::OnSocketInput()
             ShowLine(reply.welcomeText, wxString(), wxString(), wxString(), wxString());
             AddUserToLists(m_userName);
             NoteRecentName(m_userName, true);
-            m_config->Write(passwordKey, ProtectPassword(m_password));
+            StoreAccountPassword(*m_config, m_userName, m_password);
         }
         else if (reply.status == LoginReply::Refused)
         {
@@ -107,7 +108,7 @@ void MainFrame::OnSocketInput()
             const wxString accountGroup = "accounts/" + EncodeBase64(m_userName, false);
 
             if (then == Refusal::KeepPassword)
-                m_config->Write(passwordKey, ProtectPassword(m_password));
+                StoreAccountPassword(*m_config, m_userName, m_password);
 
             InfoDialog notice(this, m_language, m_fontData.GetChosenFont(), "vexo2.1",
                               refusal ? Tr(refusal->messageKey, refusal->message)

@@ -23,7 +23,7 @@ const wxString kDemoGroup = "accounts/" + EncodeBase64("demo", false);
 class ConnectionTest : public LobbyTest
 {
 protected:
-    wxFileConfig& Config() { return *MainFrameProbe::Config(*frame); }
+    SettingsStore& Config() { return *MainFrameProbe::Config(*frame); }
     wxListBox& Users() { return *MainFrameProbe::UserList(*frame); }
     wxString ChatText() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
     bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }

@@ -87,7 +87,7 @@ protected:
         MainFrameProbe::RecentNames(*frame).Clear();
     }
 
-    wxFileConfig& Config() { return *MainFrameProbe::Config(*frame); }
+    SettingsStore& Config() { return *MainFrameProbe::Config(*frame); }
     std::string Read(const wxString& key) { return Config().Read(key, wxString()).utf8_string(); }
     void Ignore(const wxString& name) { Config().Write("ignored/" + Key(name), 1); }
     wxString& OwnName() { return MainFrameProbe::UserName(*frame); }

@@ -117,7 +117,7 @@ TEST_F(ListsTest, OneLeadingCaretNamesTheSameIgnoredUser)
     frame->AddUserToLists("^bob");
     frame->IgnoreUser("^bob");
 
-    wxFileConfig* config = MainFrameProbe::Config(*frame);
+    SettingsStore* config = MainFrameProbe::Config(*frame);
     EXPECT_TRUE(config->HasEntry(IgnoreKey("bob")));
     EXPECT_FALSE(config->HasEntry(IgnoreKey("^bob")));
     EXPECT_TRUE(frame->IsIgnored("bob"));

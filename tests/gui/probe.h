@@ -12,7 +12,7 @@ struct MainFrameProbe
     static wxListBox* IgnoredList(MainFrame& f) { return f.m_ignoredList; }
     static wxChoice* ChannelChoice(MainFrame& f) { return f.m_channelChoice; }
     static wxMenuBar* MenuBar(MainFrame& f) { return f.m_menuBar; }
-    static wxFileConfig* Config(MainFrame& f) { return f.m_config; }
+    static SettingsStore* Config(MainFrame& f) { return f.m_config; }
     static wxConfigBase* Language(MainFrame& f) { return f.m_language; }
     static wxSocketClient* Socket(MainFrame& f) { return f.m_socket; }
     static const wxFontData& FontData(MainFrame& f) { return f.m_fontData; }

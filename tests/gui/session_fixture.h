@@ -35,7 +35,7 @@ protected:
     }
 
     wxString Chat() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
-    wxFileConfig& Config() { return *MainFrameProbe::Config(*frame); }
+    SettingsStore& Config() { return *MainFrameProbe::Config(*frame); }
 
 private:
     int m_markers = 0;

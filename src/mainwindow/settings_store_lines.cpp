@@ -1,0 +1,316 @@
+// Reading and writing the file's text, and where new lines go. The line list and
+// group tree follow the toolkit's file configuration step by step (where a new group
+// header or entry line is inserted, what a deletion leaves), so a file written here is
+// the file the toolkit would have written; only the comparison of names differs.
+#include <cstring>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+#include <wx/textbuf.h>
+#include <wx/wxcrt.h>
+
+#include "mainwindow/settings_escapes.h"
+#include "mainwindow/settings_store_tree.h"
+
+bool SettingsStore::ParseUtf8(const std::string& bytes)
+{
+    const wxString text(bytes.data(), wxConvUTF8, bytes.size());
+    if (text.empty() && !bytes.empty())
+    {
+        Clear();
+        return false;
+    }
+    Parse(text);
+    return true;
+}
+
+void SettingsStore::Parse(const wxString& text)
+{
+    Clear();
+    // As the toolkit reads it: any line ending, and empty lines dropped (a line of
+    // blanks stays). Every line is written back with "\n".
+    const wxString translated = wxTextBuffer::Translate(text, wxTextFileType_Unix);
+    wxArrayString lines;
+    size_t from = 0;
+    for (size_t eol = translated.find(wxT('\n')); from < translated.length(); eol = translated.find(wxT('\n'), from))
+    {
+        const size_t to = eol == wxString::npos ? translated.length() : eol;
+        if (to > from)
+            lines.Add(translated.substr(from, to - from));
+        from = to + 1;
+    }
+
+    const wxString fileName; // a file read from a stream has no name in the messages
+    Group* current = m_root.get();
+    for (size_t n = 0; n < lines.size(); ++n)
+    {
+        Line* line = AppendLine(lines[n]);
+        const wxWxCharBuffer buffer(lines[n].wc_str());
+        const wxChar* start = buffer.data();
+        while (wxIsspace(*start))
+            ++start;
+        if (*start == wxT('\0') || *start == wxT(';') || *start == wxT('#'))
+            continue;
+
+        const wxChar* end = start;
+        if (*start == wxT('['))
+        {
+            while (*++end != wxT(']'))
+            {
+                if (*end == wxT('\\'))
+                    ++end;
+                if (*end == wxT('\n') || *end == wxT('\0'))
+                    break;
+            }
+            if (*end != wxT(']'))
+            {
+                wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
+                continue;
+            }
+            wxArrayString parts;
+            wxSplitPath(parts, wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1)));
+            current = m_root.get();
+            for (const wxString& part : parts)
+            {
+                Group* next = current->FindGroup(part);
+                current = next != nullptr ? next : &current->AddGroup(part);
+            }
+            if (current->parent != nullptr)
+                current->parent->lastGroup = current;
+            current->line = line;
+
+            for (bool more = true; *++end != wxT('\0') && more;)
+            {
+                if (*end == wxT('#') || *end == wxT(';'))
+                    more = false;
+                else if (*end != wxT(' ') && *end != wxT('\t'))
+                {
+                    wxLogWarning(_("file '%s', line %zu: '%s' ignored after group header."), fileName, n + 1,
+                                 wxString(end));
+                    more = false;
+                }
+            }
+            continue;
+        }
+
+        while (*end != wxT('\0') && *end != wxT('='))
+        {
+            if (*end == wxT('\\') && *++end == wxT('\0'))
+                break;
+            ++end;
+        }
+        const wxString name = UnescapeSettingsName(wxString(start, end - start).Trim());
+        while (wxIsspace(*end))
+            ++end;
+        if (*end++ != wxT('='))
+        {
+            wxLogError(_("file '%s', line %zu: '=' expected."), fileName, n + 1);
+            continue;
+        }
+        Entry* entry = current->FindEntry(name);
+        if (entry == nullptr)
+            entry = &current->AddEntry(name, n);
+        else if (entry->immutable)
+        {
+            wxLogWarning(_("file '%s', line %zu: value for immutable key '%s' ignored."), fileName, n + 1, name);
+            continue;
+        }
+        else if (entry->line != nullptr)
+            wxLogWarning(_("file '%s', line %zu: key '%s' was first found at line %d."), fileName, n + 1, name,
+                         static_cast<int>(entry->lineNumber));
+        if (entry->line != nullptr)
+            wxLogWarning(_("entry '%s' appears more than once in group '%s'"), entry->name, current->FullName());
+        entry->line = line;
+        SetLastEntry(*current, entry);
+        while (wxIsspace(*end))
+            ++end;
+        const wxString value = UnescapeSettingsValue(wxString(end));
+        if (!entry->hasValue || value != entry->value)
+        {
+            entry->hasValue = true;
+            entry->value = value;
+        }
+    }
+    m_path.clear();
+    m_pathParts.clear();
+}
+
+std::string SettingsStore::SaveUtf8() const
+{
+    std::string bytes;
+    for (const Line* line = m_head; line != nullptr; line = line->next)
+    {
+        // As the toolkit does: a line stops at a NUL, and one that cannot be encoded
+        // is left out.
+        const wxCharBuffer encoded = (line->text + wxT('\n')).mb_str(wxConvUTF8);
+        if (encoded.data() != nullptr)
+            bytes.append(encoded.data(), std::strlen(encoded.data()));
+    }
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------
+// The line list and where new lines go
+
+SettingsStore::Line* SettingsStore::AppendLine(const wxString& text)
+{
+    Line* line = new Line{text, m_tail, nullptr};
+    if (m_tail != nullptr)
+        m_tail->next = line;
+    else
+        m_head = line;
+    m_tail = line;
+    return line;
+}
+
+SettingsStore::Line* SettingsStore::InsertLine(const wxString& text, Line* after)
+{
+    if (after == m_tail)
+        return AppendLine(text);
+    Line* line = new Line{text, nullptr, nullptr};
+    if (after == nullptr)
+    {
+        line->next = m_head;
+        m_head->prev = line;
+        m_head = line;
+    }
+    else
+    {
+        line->prev = after;
+        line->next = after->next;
+        after->next->prev = line;
+        after->next = line;
+    }
+    return line;
+}
+
+void SettingsStore::RemoveLine(Line* line)
+{
+    (line->prev != nullptr ? line->prev->next : m_head) = line->next;
+    (line->next != nullptr ? line->next->prev : m_tail) = line->prev;
+    // The root's first entry line stands for its header; once gone, new root entries
+    // go to the top of the file again.
+    if (m_root->line == line)
+        m_root->line = nullptr;
+    delete line;
+}
+
+SettingsStore::Line* SettingsStore::GroupLine(Group& group)
+{
+    if (group.line == nullptr && group.parent != nullptr)
+    {
+        Line* after = LastGroupLine(*group.parent);
+        group.line = InsertLine(wxT("[") + EscapeSettingsName(group.FullName().Mid(1)) + wxT("]"), after);
+        group.parent->lastGroup = &group;
+    }
+    return group.line;
+}
+
+SettingsStore::Line* SettingsStore::LastGroupLine(Group& group)
+{
+    return group.lastGroup != nullptr ? LastGroupLine(*group.lastGroup) : LastEntryLine(group);
+}
+
+SettingsStore::Line* SettingsStore::LastEntryLine(Group& group)
+{
+    return group.lastEntry != nullptr ? group.lastEntry->line : GroupLine(group);
+}
+
+void SettingsStore::SetLastEntry(Group& group, Entry* entry)
+{
+    group.lastEntry = entry;
+    // Only the root can hold entries without a header line of its own.
+    if (group.line == nullptr)
+        group.line = entry->line;
+}
+
+void SettingsStore::SetEntryValue(Entry& entry, const wxString& value)
+{
+    if (entry.immutable)
+    {
+        wxLogWarning(_("attempt to change immutable key '%s' ignored."), entry.name);
+        return;
+    }
+    if (entry.hasValue && value == entry.value)
+        return;
+    entry.hasValue = true;
+    entry.value = value;
+    const wxString text = EscapeSettingsName(entry.name) + wxT('=') + EscapeSettingsValue(value);
+    if (entry.line != nullptr)
+    {
+        entry.line->text = text;
+        return;
+    }
+    entry.line = InsertLine(text, LastEntryLine(*entry.group));
+    SetLastEntry(*entry.group, &entry);
+}
+
+bool SettingsStore::RemoveEntry(Group& group, const wxString& name)
+{
+    Entry* entry = group.FindEntry(name);
+    if (entry == nullptr)
+        return false;
+    if (Line* line = entry->line)
+    {
+        if (entry == group.lastEntry)
+        {
+            // The new last entry is the one on the line just before, if any.
+            group.lastEntry = nullptr;
+            for (const auto& other : group.entries)
+                if (other.get() != entry && other->line == line->prev)
+                {
+                    group.lastEntry = other.get();
+                    break;
+                }
+        }
+        RemoveLine(line);
+    }
+    group.entries.erase(std::find_if(group.entries.begin(), group.entries.end(),
+                                     [entry](const std::unique_ptr<Entry>& e) { return e.get() == entry; }));
+    return true;
+}
+
+bool SettingsStore::RemoveSubgroup(Group& group, Group* child)
+{
+    for (const auto& entry : child->entries)
+        if (entry->line != nullptr)
+            RemoveLine(entry->line);
+    child->entries.clear();
+    child->lastEntry = nullptr;
+    while (!child->groups.empty())
+        RemoveSubgroup(*child, child->groups.front().get());
+
+    if (Line* line = child->line)
+    {
+        if (child == group.lastGroup)
+        {
+            // Back from the removed header to the nearest header of a sibling.
+            group.lastGroup = nullptr;
+            for (Line* before = line->prev; before != nullptr && group.lastGroup == nullptr; before = before->prev)
+            {
+                for (const auto& sibling : group.groups)
+                    if (sibling->line == before)
+                    {
+                        group.lastGroup = sibling.get();
+                        break;
+                    }
+                if (before == group.line)
+                    break;
+            }
+        }
+        RemoveLine(line);
+    }
+    group.groups.erase(std::find_if(group.groups.begin(), group.groups.end(),
+                                    [child](const std::unique_ptr<Group>& g) { return g.get() == child; }));
+    return true;
+}
+
+void SettingsStore::RewriteGroupLines(Group& group)
+{
+    // The toolkit writes a renamed header without escapes; it reads back the same.
+    if (Line* line = GroupLine(group))
+        line->text = wxT("[") + group.FullName().Mid(1) + wxT("]");
+    for (const auto& child : group.groups)
+        RewriteGroupLines(*child);
+}

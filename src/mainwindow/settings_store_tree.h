@@ -1,0 +1,120 @@
+// The tree and line list behind SettingsStore, shared by its two source files.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "mainwindow/settings_store.h"
+
+struct SettingsStore::Line
+{
+    wxString text;
+    Line* prev = nullptr;
+    Line* next = nullptr;
+};
+
+struct SettingsStore::Entry
+{
+    Group* group = nullptr;
+    wxString name;
+    wxString value;
+    Line* line = nullptr;
+    size_t lineNumber = 0;
+    bool hasValue = false;
+    bool immutable = false;
+};
+
+namespace settings_tree
+{
+// The toolkit's order (letter case ignored), with the exact spelling breaking ties so
+// that names differing only in case are distinct and still sorted.
+inline bool NameBefore(const wxString& a, const wxString& b)
+{
+    const int folded = a.CmpNoCase(b);
+    return folded != 0 ? folded < 0 : a.compare(b) < 0;
+}
+
+template <typename Item>
+typename std::vector<std::unique_ptr<Item>>::iterator LowerBound(std::vector<std::unique_ptr<Item>>& items,
+                                                                 const wxString& name)
+{
+    return std::lower_bound(items.begin(), items.end(), name,
+                            [](const std::unique_ptr<Item>& item, const wxString& n) { return NameBefore(item->name, n); });
+}
+
+// Names that differ only in case sit next to each other in that order, so either
+// lookup is one binary search.
+template <typename Item>
+Item* FindByName(const std::vector<std::unique_ptr<Item>>& items, const wxString& name, bool exactCase)
+{
+    auto& mutableItems = const_cast<std::vector<std::unique_ptr<Item>>&>(items);
+    if (exactCase)
+    {
+        const auto found = LowerBound(mutableItems, name);
+        return found != mutableItems.end() && (*found)->name == name ? found->get() : nullptr;
+    }
+    const auto found = std::lower_bound(mutableItems.begin(), mutableItems.end(), name,
+                                        [](const std::unique_ptr<Item>& item, const wxString& n) { return item->name.CmpNoCase(n) < 0; });
+    return found != mutableItems.end() && (*found)->name.CmpNoCase(name) == 0 ? found->get() : nullptr;
+}
+
+// The top-level groups whose members are named by account keys.
+inline bool HoldsAccountKeys(const wxString& topLevelName)
+{
+    return topLevelName.CmpNoCase(wxT("accounts")) == 0 || topLevelName.CmpNoCase(wxT("ignored")) == 0;
+}
+
+template <typename Item>
+Item& InsertSorted(std::vector<std::unique_ptr<Item>>& items, std::unique_ptr<Item> item)
+{
+    const wxString name = item->name;
+    const auto at = std::upper_bound(items.begin(), items.end(), name,
+                                     [](const wxString& n, const std::unique_ptr<Item>& i) { return NameBefore(n, i->name); });
+    return **items.insert(at, std::move(item));
+}
+} // namespace settings_tree
+
+struct SettingsStore::Group
+{
+    Group* parent = nullptr;
+    wxString name;
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Group>> groups;
+    Line* line = nullptr;
+    Entry* lastEntry = nullptr;
+    Group* lastGroup = nullptr;
+    // Members named by account keys are found by their exact spelling; every other
+    // name, as the toolkit does, with letter case ignored.
+    bool exactCase = false;
+
+    Entry* FindEntry(const wxString& n) const { return settings_tree::FindByName(entries, n, exactCase); }
+    Group* FindGroup(const wxString& n) const { return settings_tree::FindByName(groups, n, exactCase); }
+
+    Entry& AddEntry(const wxString& n, size_t lineNumber = 0)
+    {
+        auto entry = std::make_unique<Entry>();
+        entry->group = this;
+        entry->name = n;
+        entry->lineNumber = lineNumber;
+        entry->immutable = !n.empty() && n[0] == wxCONFIG_IMMUTABLE_PREFIX;
+        if (entry->immutable)
+            entry->name.erase(0, 1);
+        return settings_tree::InsertSorted(entries, std::move(entry));
+    }
+
+    Group& AddGroup(const wxString& n)
+    {
+        auto group = std::make_unique<Group>();
+        group->parent = this;
+        group->name = n;
+        group->exactCase = parent == nullptr && settings_tree::HoldsAccountKeys(n);
+        return settings_tree::InsertSorted(groups, std::move(group));
+    }
+
+    bool IsEmpty() const { return entries.empty() && groups.empty(); }
+
+    wxString FullName() const { return parent ? parent->FullName() + wxCONFIG_PATH_SEPARATOR + name : wxString(); }
+};

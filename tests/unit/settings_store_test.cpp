@@ -1,0 +1,275 @@
+// The main configuration: account keys that differ only in letter case are different
+// users everywhere, and the file keeps the toolkit's layout line for line.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+
+#include "mainwindow/settings_store.h"
+#include "session/account_settings.h"
+#include "text/account_key.h"
+#include "text/colour.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+wxString Key(const wxString& name)
+{
+    return EncodeBase64(name, false);
+}
+
+std::string SavedByToolkit(wxFileConfig& config)
+{
+    wxStringOutputStream out(nullptr, wxConvUTF8);
+    config.Save(out, wxConvUTF8);
+    return out.GetString().ToStdString(wxConvUTF8);
+}
+
+// A configuration home of its own, so passwords can be sealed.
+class SettingsStoreTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexo-store-XXXXXX";
+        m_root = mkdtemp(pattern);
+        if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
+            m_previousHome = previous;
+        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_previousHome)
+            setenv("XDG_CONFIG_HOME", m_previousHome->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(m_root);
+    }
+
+private:
+    fs::path m_root;
+    std::optional<std::string> m_previousHome;
+};
+
+// One way the program keeps something per user: give user the n-th value, and tell
+// what that user has ("" for nothing).
+struct Use
+{
+    const char* name;
+    std::function<void(SettingsStore&, const wxString& user, int n)> give;
+    std::function<wxString(SettingsStore&, const wxString& user)> has;
+};
+
+wxString Joined(const wxArrayString& names)
+{
+    wxString text;
+    for (const wxString& name : names)
+        text << name << ";";
+    return text;
+}
+
+const Use kUses[] = {
+    {"password",
+     [](SettingsStore& c, const wxString& user, int n) { StoreAccountPassword(c, user, wxString::Format("pw%d", n)); },
+     [](SettingsStore& c, const wxString& user) { return UsableStoredPassword(c, user).value_or(wxString()); }},
+    {"chat colour",
+     [](SettingsStore& c, const wxString& user, int n) { c.Write(AccountGroup(user) + "/chatcolor", long(n)); },
+     [](SettingsStore& c, const wxString& user) {
+         SettingsStore language;
+         const ColourValue colour = ChatColourOf(c, language, user);
+         return colour == ReadDefaultColour(language) ? wxString() : wxString::Format("%u", unsigned(colour));
+     }},
+    {"ignore entry",
+     [](SettingsStore& c, const wxString& user, int) { c.Write("ignored/" + Key(user), true); },
+     [](SettingsStore& c, const wxString& user) {
+         return c.HasEntry("ignored/" + Key(user)) && IgnoredNames(c).Index(user, true) != wxNOT_FOUND ? user
+                                                                                                       : wxString();
+     }},
+    {"Login as list",
+     [](SettingsStore& c, const wxString& user, int n) { c.Write(AccountGroup(user) + "/server", wxString::Format("h%d", n)); },
+     [](SettingsStore& c, const wxString& user) {
+         return StoredAccountNames(c).Index(user, true) == wxNOT_FOUND ? wxString() : AccountServer(c, user);
+     }},
+    {"autologin",
+     [](SettingsStore& c, const wxString& user, int n) {
+         c.Write(AccountGroup(user) + "/port", wxString::Format("%d", n));
+         c.Write("autologin", Key(user));
+     },
+     [](SettingsStore& c, const wxString& user) {
+         const std::optional<LoginAccount> account = AutoLoginAccount(c);
+         return account && account->name == user ? account->port : wxString();
+     }},
+    {"renamed account",
+     [](SettingsStore& c, const wxString& user, int n) {
+         c.Write(AccountGroup("old" + user) + "/chatcolor", long(n));
+         c.SetPath("accounts/");
+         c.RenameGroup(Key("old" + user), Key(user));
+         c.SetPath(wxString());
+     },
+     [](SettingsStore& c, const wxString& user) { return c.Read(AccountGroup(user) + "/chatcolor", wxString()); }},
+};
+} // namespace
+
+TEST_F(SettingsStoreTest, UsersWhoseKeysDifferOnlyInLetterCaseKeepTheirOwnEntries)
+{
+    const std::pair<const char*, const char*> pairs[] = {{"bob", "boH"}, {"Sam", "SaS"}};
+    for (const Use& use : kUses)
+        for (const auto& [first, second] : pairs)
+        {
+            SCOPED_TRACE(wxString::Format("%s: %s / %s", use.name, first, second).ToStdString());
+            ASSERT_NE(Key(first), Key(second));
+            ASSERT_EQ(Key(first).Lower(), Key(second).Lower());
+
+            SettingsStore config;
+            use.give(config, first, 1);
+            const wxString firstHas = use.has(config, first);
+            EXPECT_NE("", firstHas);
+            EXPECT_EQ("", use.has(config, second));
+
+            use.give(config, second, 2);
+            const wxString secondHas = use.has(config, second);
+            EXPECT_NE(firstHas, secondHas);
+            if (std::string(use.name) != "autologin") // only one account logs in automatically
+            {
+                EXPECT_EQ(firstHas, use.has(config, first));
+            }
+
+            // And so they stay in the file.
+            SettingsStore reread;
+            ASSERT_TRUE(reread.ParseUtf8(config.SaveUtf8()));
+            EXPECT_EQ(secondHas, use.has(reread, second));
+        }
+}
+
+TEST_F(SettingsStoreTest, AFileReadsAndIsWrittenBackLineForLine)
+{
+    // Hand-made notes, unknown entries, escaped names and a legacy password; two groups
+    // whose names once meant one account to the toolkit are two accounts now.
+    const std::string file = "; my notes\n"
+                             "languagefile=/usr/share/vexo/de.ini\n"
+                             "  # indented note\n"
+                             "[accounts]\n"
+                             "[accounts/Ym9i]\n"
+                             "password=" + EncodeBase64("hunter2", true).ToStdString() + "\n"
+                             "chatcolor = 255\n"
+                             "[accounts/Ym9I]\n"
+                             "chatcolor=65280\n"
+                             "[accounts/a\\+b]\n"
+                             "server=\"  spaced\\thost\"\n"
+                             "[my\\ own\\ group]\n"
+                             "wish\\=list=one\\\\two\n"
+                             "Layout=unknown\n"
+                             "   \n"
+                             "[server/lobby.example.org]\n"
+                             "port=17000 ; not a comment\n";
+    SettingsStore config;
+    ASSERT_TRUE(config.ParseUtf8(file));
+    EXPECT_EQ(file, config.SaveUtf8());
+
+    EXPECT_EQ("hunter2", UsableStoredPassword(config, "bob").value_or("none"));
+    EXPECT_EQ("none", UsableStoredPassword(config, "boH").value_or("none"));
+    EXPECT_EQ(65280, config.ReadLong(AccountGroup("boH") + "/chatcolor", 0));
+    EXPECT_EQ("  spaced\thost", config.Read("accounts/a+b/server", wxString()));
+    EXPECT_EQ("one\\two", config.Read("my own group/wish=list", wxString()));
+    EXPECT_EQ("17000 ; not a comment", config.Read("server/lobby.example.org/port", wxString()));
+    // Outside the account names letter case is ignored, as it always was.
+    EXPECT_EQ("/usr/share/vexo/de.ini", config.Read("LanguageFile", wxString()));
+}
+
+TEST_F(SettingsStoreTest, ReadingAnAccountThatIsNotThereCreatesNothing)
+{
+    const std::string file = "[accounts/" + Key("bob").ToStdString() + "]\nserver=h\n";
+    SettingsStore config;
+    ASSERT_TRUE(config.ParseUtf8(file));
+    AccountServer(config, "newbie");
+    config.Read(AccountGroup("newbie") + "/port", wxString());
+    ServerPort(config, "nowhere");
+    EXPECT_FALSE(config.DeleteEntry(AccountGroup("newbie") + "/password", false));
+    EXPECT_FALSE(config.HasGroup(AccountGroup("newbie")));
+    EXPECT_FALSE(config.HasGroup("server"));
+    EXPECT_EQ("bob;", Joined(StoredAccountNames(config)));
+    EXPECT_EQ(file, config.SaveUtf8());
+}
+
+TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
+{
+    // What the program does to a file, applied to the toolkit's own store and to ours
+    // (lower-case names, where both must agree); the files must match after each step.
+    const char* files[] = {
+        "",
+        "; notes\n",
+        "autologin=Ym9i\n; notes\n[accounts/Ym9i]\npassword=x\n[layout]\nwidth=3\n",
+        "[accounts]\n[accounts/Ym9i]\nchatcolor=1\n; between\n[accounts/YWxp]\nport=1\n[ignored]\nYWxp=1\n",
+        "[server/h]\nport=2\n[zzz]\nk=v\n",
+    };
+    const std::function<void(wxConfigBase&)> steps[] = {
+        [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
+        [](wxConfigBase& c) { c.Write("accounts/bmV3/password", "prot1:abc"); },
+        [](wxConfigBase& c) { c.Write("accounts/Ym9i/chatcolor", 7L); },
+        [](wxConfigBase& c) { c.Write("ignored/bmV3", true); c.Write("ignored/Y2Fy", true); },
+        [](wxConfigBase& c) { c.DeleteEntry("ignored/bmV3", true); c.DeleteEntry("ignored/Y2Fy", true); },
+        [](wxConfigBase& c) { c.DeleteEntry("accounts/Ym9i/password", false); },
+        [](wxConfigBase& c) { c.SetPath("accounts/"); c.RenameGroup("bmV3", "bmV4"); c.SetPath(wxString()); },
+        [](wxConfigBase& c) { c.Write("autologin", "bmV4"); c.Write("enablebeep", true); c.Write("beepsound", " x\"y"); },
+        [](wxConfigBase& c) { c.DeleteEntry("autologin"); c.DeleteEntry("disableslaps"); },
+        [](wxConfigBase& c) { c.DeleteGroup("accounts/YWxp"); c.DeleteGroup("accounts/bmV4"); },
+        [](wxConfigBase& c) { c.Write("accounts/Ym9i/chatcolor", 8L); c.DeleteEntry("accounts/Ym9i/chatcolor"); },
+    };
+    wxLogNull quiet;
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        wxMemoryInputStream stream(file, std::strlen(file));
+        wxFileConfig toolkit(stream, wxConvUTF8);
+        toolkit.SetRecordDefaults(false);
+        SettingsStore ours;
+        ASSERT_TRUE(ours.ParseUtf8(file));
+        ASSERT_EQ(SavedByToolkit(toolkit), ours.SaveUtf8());
+        int step = 0;
+        for (const auto& apply : steps)
+        {
+            apply(toolkit);
+            apply(ours);
+            ASSERT_EQ(SavedByToolkit(toolkit), ours.SaveUtf8()) << "after step " << step;
+            ++step;
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, WithoutAKeyForSealingNoPasswordIsStored)
+{
+    // A configuration home below a plain file: no key can be made, not even by root.
+    const fs::path blocker = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "blocker";
+    std::ofstream(blocker) << "not a folder";
+    setenv("XDG_CONFIG_HOME", (blocker / "config").c_str(), 1);
+
+    SettingsStore config;
+    StoreAccountPassword(config, "bob", "secret");
+    EXPECT_FALSE(config.Exists(AccountGroup("bob")));
+    EXPECT_FALSE(UsableStoredPassword(config, "bob")); // so Login as asks for it
+
+    const wxString legacy = EncodeBase64("older", true);
+    config.Write(AccountGroup("boH") + "/password", legacy);
+    StoreAccountPassword(config, "boH", "secret");
+    EXPECT_EQ(legacy, config.Read(AccountGroup("boH") + "/password", wxString()));
+}
+
+TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRefused)
+{
+    SettingsStore config;
+    EXPECT_FALSE(config.ParseUtf8("[layout]\nwidth=3\nname=Andr\xe9\n"));
+    EXPECT_EQ("", config.SaveUtf8());
+    EXPECT_TRUE(config.ParseUtf8("name=Andr\xc3\xa9\n"));
+    EXPECT_EQ(wxString::FromUTF8("Andr\xc3\xa9"), config.Read("name", wxString()));
+}
