@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/codepage.h"
+#include "platform/text_limit.h"
 #include "profile/whois_tokens.h"
 
 wxBEGIN_EVENT_TABLE(WhoisDialog, wxDialog)
@@ -56,30 +57,6 @@ template <class Item>
 void AddWide(wxBoxSizer* sizer, Item* item)
 {
     sizer->Add(item, 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
-}
-
-// wxGTK has no length limit for multi-line controls (SetMaxLength asserts there), so
-// the limit is kept by taking back the part of an insertion that goes beyond it. Only
-// growth is cut: a longer text that came from the server stays whole until the user
-// shortens it. The cut waits for the event loop because the control is still working
-// on its buffer while it reports the change.
-void LimitTypedLength(wxTextCtrl* field, size_t maxLength)
-{
-    field->Bind(wxEVT_TEXT, [field, maxLength, previous = field->GetValue().length()](
-                                wxCommandEvent& event) mutable {
-        event.Skip();
-        const size_t length = field->GetValue().length();
-        if (length > previous && length > maxLength)
-        {
-            const long excess = long(std::min(length - previous, length - maxLength));
-            const long end = field->GetInsertionPoint();
-            const long start = std::max(0L, end - excess);
-            field->CallAfter([field, start, end] { field->Remove(start, end); });
-            previous = length - size_t(end - start);
-            return;
-        }
-        previous = length;
-    });
 }
 
 // wxGTK learns the real heights of text fields only once the window is shown; the
@@ -251,7 +228,7 @@ WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString
         m_buttonRow->Add(m_applyButton, 1, wxEXPAND | wxALL, 0);
         for (wxTextCtrl* editable : {m_emailText, m_icqText, m_placeText, m_ageText, m_descriptionText})
             editable->SetEditable(true);
-        LimitTypedLength(m_descriptionText, kDescriptionMaxLength);
+        LimitTextLength(m_descriptionText, kDescriptionMaxLength);
     }
 
     m_mainSizer->AddSpacer(kPartGap);
