@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/refit_when_shown.h"
 #include "platform/codepage.h"
 #include "platform/text_limit.h"
 #include "profile/whois_tokens.h"
@@ -59,22 +60,6 @@ void AddWide(wxBoxSizer* sizer, Item* item)
     sizer->Add(item, 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
 }
 
-// wxGTK learns the real heights of text fields only once the window is shown; the
-// height taken from the layout before that is too small and would squeeze the rows
-// together. So the first showing takes the layout's best height again.
-void RefitHeightWhenShown(wxDialog* dialog)
-{
-    dialog->Bind(wxEVT_SHOW, [dialog, fitted = false](wxShowEvent& event) mutable {
-        event.Skip();
-        if (fitted || !event.IsShown())
-            return;
-        fitted = true;
-        for (wxWindow* child : dialog->GetChildren())
-            child->InvalidateBestSize();
-        dialog->InvalidateBestSize();
-        dialog->SetSize(-1, -1, dialog->GetSize().GetWidth(), dialog->GetBestSize().GetHeight());
-    });
-}
 } // namespace
 
 WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString tokens,
@@ -263,7 +248,8 @@ WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString
     SetInitialSize(wxDefaultSize);
     SetAutoLayout(true);
     SetSize(-1, -1, 19 * h + 52, -1, wxSIZE_AUTO);
-    RefitHeightWhenShown(this);
+    // Its width is set above on purpose; only the height follows the shown layout.
+    RefitWhenShown(this, wxVERTICAL);
 }
 
 void WhoisDialog::OnChoiceSelected(wxCommandEvent&)

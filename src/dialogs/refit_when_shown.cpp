@@ -1,0 +1,20 @@
+#include "dialogs/refit_when_shown.h"
+
+#include <wx/toplevel.h>
+
+void RefitWhenShown(wxTopLevelWindow* window, int directions)
+{
+    window->Bind(wxEVT_SHOW, [window, directions, fitted = false](wxShowEvent& event) mutable {
+        event.Skip();
+        if (fitted || !event.IsShown())
+            return;
+        fitted = true;
+        for (wxWindow* child : window->GetChildren())
+            child->InvalidateBestSize();
+        window->InvalidateBestSize();
+        const wxSize best = window->GetBestSize();
+        const wxSize now = window->GetSize();
+        window->SetSize((directions & wxHORIZONTAL) ? best.x : now.x,
+                        (directions & wxVERTICAL) ? best.y : now.y);
+    });
+}
