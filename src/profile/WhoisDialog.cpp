@@ -1,6 +1,5 @@
 #include "profile/WhoisDialog.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
