@@ -9,12 +9,17 @@ void RefitWhenShown(wxTopLevelWindow* window, int directions)
         if (fitted || !event.IsShown())
             return;
         fitted = true;
-        for (wxWindow* child : window->GetChildren())
-            child->InvalidateBestSize();
-        window->InvalidateBestSize();
-        const wxSize best = window->GetBestSize();
-        const wxSize now = window->GetSize();
-        window->SetSize((directions & wxHORIZONTAL) ? best.x : now.x,
-                        (directions & wxVERTICAL) ? best.y : now.y);
+        // Measured once the showing is done: during it the text fields are still short
+        // of the height they are drawn with. Measured once only: wxGTK reckons a text
+        // field's best size from the size it already has, so every refit would grow it.
+        window->CallAfter([window, directions] {
+            for (wxWindow* child : window->GetChildren())
+                child->InvalidateBestSize();
+            window->InvalidateBestSize();
+            const wxSize best = window->GetBestSize();
+            const wxSize now = window->GetSize();
+            window->SetSize((directions & wxHORIZONTAL) ? best.x : now.x,
+                            (directions & wxVERTICAL) ? best.y : now.y);
+        });
     });
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -446,8 +448,10 @@ TEST_F(DialogsTest, ScriptAnswersFileFontAndColourDialogs)
 
 namespace
 {
-// Every control lies inside the client area, and every text, measured in the chat
-// font, fits the control that shows it.
+// Every control lies inside the client area, none is squeezed below the size it asks
+// for now that it is shown, and every text, measured in the chat font, fits the control
+// that shows it. A text field is asked through GTK: the toolkit reckons its wish from
+// the size the field already has, so it would ask for more after every layout.
 void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
 {
     const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
@@ -459,6 +463,16 @@ void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
         EXPECT_TRUE(client.Contains(rect))
             << child->GetClassInfo()->GetClassName() << " at " << rect.x << "," << rect.y << " "
             << rect.width << "x" << rect.height << " in " << client.width << "x" << client.height;
+        wxSize wish;
+        if (wxDynamicCast(child, wxTextCtrl))
+            gtk_widget_get_preferred_height(child->GetHandle(), &wish.y, nullptr);
+        else
+        {
+            child->InvalidateBestSize();
+            wish = child->GetBestSize();
+        }
+        EXPECT_GE(rect.width, wish.x) << child->GetClassInfo()->GetClassName();
+        EXPECT_GE(rect.height, wish.y) << child->GetClassInfo()->GetClassName();
         auto* control = wxDynamicCast(child, wxControl);
         if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton))
         {
@@ -474,7 +488,9 @@ TEST_F(DialogsTest, BothDialogsTakeTheSizeOfTheirContentInTheChatFont)
 {
     const wxString text = "Vexo 2.1.0.3062\nand a second line, longer than the first";
     const wxArrayString names = Strings({"alice", "bob"});
-    for (int points : {8, 20})
+    // Before the refit, text fields that grow once shown squeezed the button row at
+    // 9 points, and at 20 the texts were cut.
+    for (int points : {8, 9, 20})
     {
         wxFont chat = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
         chat.SetPointSize(points);
