@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "dialogs/language_label.h"
+#include "dialogs/refit_when_shown.h"
 
 // Yes carries wxID_OK and No wxID_CANCEL so that the toolkit's own cancel handling
 // (Escape, the close box) lands on No; the handlers then turn the ids into the
@@ -62,7 +63,7 @@ InfoDialog::InfoDialog(wxWindow* parent, wxConfigBase* language, const wxFont& f
 
     SetSizer(m_sizer);
     SetInitialSize(wxDefaultSize);
-    SetAutoLayout(true);
+    SetAutoLayout(true);    RefitWhenShown(this, wxBOTH);
 }
 
 void InfoDialog::OnOk(wxCommandEvent&)

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogs/language_label.h"
+#include "dialogs/refit_when_shown.h"
 
 namespace
 {
@@ -113,7 +114,7 @@ InputDialog::InputDialog(wxWindow* parent, wxConfigBase* language, const wxFont&
 
     SetSizer(m_sizer);
     SetAutoLayout(true);
-    SetInitialSize(wxDefaultSize);
+    SetInitialSize(wxDefaultSize);    RefitWhenShown(this, wxBOTH);
 }
 
 wxString InputDialog::GetValue() const

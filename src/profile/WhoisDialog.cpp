@@ -1,6 +1,5 @@
 #include "profile/WhoisDialog.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -12,7 +11,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialogs/refit_when_shown.h"
 #include "platform/codepage.h"
+#include "platform/text_limit.h"
 #include "profile/whois_tokens.h"
 
 wxBEGIN_EVENT_TABLE(WhoisDialog, wxDialog)
@@ -58,46 +59,6 @@ void AddWide(wxBoxSizer* sizer, Item* item)
     sizer->Add(item, 0, wxEXPAND | wxLEFT | wxRIGHT, kMargin);
 }
 
-// wxGTK has no length limit for multi-line controls (SetMaxLength asserts there), so
-// the limit is kept by taking back the part of an insertion that goes beyond it. Only
-// growth is cut: a longer text that came from the server stays whole until the user
-// shortens it. The cut waits for the event loop because the control is still working
-// on its buffer while it reports the change.
-void LimitTypedLength(wxTextCtrl* field, size_t maxLength)
-{
-    field->Bind(wxEVT_TEXT, [field, maxLength, previous = field->GetValue().length()](
-                                wxCommandEvent& event) mutable {
-        event.Skip();
-        const size_t length = field->GetValue().length();
-        if (length > previous && length > maxLength)
-        {
-            const long excess = long(std::min(length - previous, length - maxLength));
-            const long end = field->GetInsertionPoint();
-            const long start = std::max(0L, end - excess);
-            field->CallAfter([field, start, end] { field->Remove(start, end); });
-            previous = length - size_t(end - start);
-            return;
-        }
-        previous = length;
-    });
-}
-
-// wxGTK learns the real heights of text fields only once the window is shown; the
-// height taken from the layout before that is too small and would squeeze the rows
-// together. So the first showing takes the layout's best height again.
-void RefitHeightWhenShown(wxDialog* dialog)
-{
-    dialog->Bind(wxEVT_SHOW, [dialog, fitted = false](wxShowEvent& event) mutable {
-        event.Skip();
-        if (fitted || !event.IsShown())
-            return;
-        fitted = true;
-        for (wxWindow* child : dialog->GetChildren())
-            child->InvalidateBestSize();
-        dialog->InvalidateBestSize();
-        dialog->SetSize(-1, -1, dialog->GetSize().GetWidth(), dialog->GetBestSize().GetHeight());
-    });
-}
 } // namespace
 
 WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString tokens,
@@ -251,7 +212,7 @@ WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString
         m_buttonRow->Add(m_applyButton, 1, wxEXPAND | wxALL, 0);
         for (wxTextCtrl* editable : {m_emailText, m_icqText, m_placeText, m_ageText, m_descriptionText})
             editable->SetEditable(true);
-        LimitTypedLength(m_descriptionText, kDescriptionMaxLength);
+        LimitTextLength(m_descriptionText, kDescriptionMaxLength);
     }
 
     m_mainSizer->AddSpacer(kPartGap);
@@ -286,7 +247,8 @@ WhoisDialog::WhoisDialog(wxWindow* parent, wxConfigBase* language, wxArrayString
     SetInitialSize(wxDefaultSize);
     SetAutoLayout(true);
     SetSize(-1, -1, 19 * h + 52, -1, wxSIZE_AUTO);
-    RefitHeightWhenShown(this);
+    // Its width is set above on purpose; only the height follows the shown layout.
+    RefitWhenShown(this, wxVERTICAL);
 }
 
 void WhoisDialog::OnChoiceSelected(wxCommandEvent&)

@@ -100,6 +100,9 @@ void MainFrame::OnSocketEvent(wxSocketEvent& event)
 
 void MainFrame::OnConnected()
 {
+    // The event may have waited in the queue behind a logout that closed the socket.
+    if (!m_socket->IsConnected())
+        return;
     SetStatusText(Tr("translations/statusbar/logginin", "Logging in..."));
     WriteBytes(*m_socket, IdentificationRecord());
     WriteBytes(*m_socket, BuildLoginRecord(m_userName, m_password));

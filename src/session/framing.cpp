@@ -1,12 +1,14 @@
 #include "session/framing.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 // The carry-over while the rest of an overlong line is being dropped. A partial line
-// never holds a NUL (the NUL would have ended it), so no real carry-over looks like this.
-const std::string kDroppingLine("/\0", 2);
+// holds no NUL, and a partial record that begins like a line has a third byte of at
+// most 0x0F (see MessageAt), so no real carry-over looks like this.
+const std::string kDroppingLine("/\0\xFF", 3);
 
 bool StartsLine(char c)
 {
@@ -19,6 +21,41 @@ size_t ReadLength(const std::string& bytes, size_t pos)
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[pos + i]);
     return value;
+}
+
+enum class Shape
+{
+    Line,
+    Record,
+    Undecided // too few bytes yet to tell
+};
+
+// A login reply's first byte is the low byte of its length, so 2 lengths in 256 make
+// it begin with "/" or "$". Such a message is a record when its length lies in
+// [6, kMaxRecordLength] and a zlib header follows it. A real line never does: its
+// second to fourth bytes are text, which makes the length hundreds of MiB.
+Shape MessageAt(const std::string& bytes, size_t pos)
+{
+    if (!StartsLine(bytes[pos]))
+        return Shape::Record;
+    const size_t available = std::min<size_t>(bytes.size() - pos, 6);
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
+
+    // The smallest length the bytes seen so far allow (the first byte alone is >= 6).
+    size_t least = 0;
+    for (size_t i = std::min<size_t>(available, 4); i-- > 0;)
+        least = (least << 8) | byte(i);
+    if (least > kMaxRecordLength)
+        return Shape::Line;
+    if (available >= 5)
+    {
+        const unsigned cmf = byte(4);
+        if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7)
+            return Shape::Line;
+    }
+    if (available < 6)
+        return Shape::Undecided;
+    return (byte(4) * 256 + byte(5)) % 31 == 0 ? Shape::Record : Shape::Line;
 }
 } // namespace
 
@@ -37,14 +74,19 @@ void CutMessages(std::string& pending, const char* data, size_t size,
     }
 
     // A carried-over line is known to hold no NUL, so its search resumes where it stopped.
-    const size_t searchedLine = !pending.empty() && StartsLine(pending[0]) ? pending.size() : 0;
+    // A carry-over too short to tell a line from a record is searched again.
+    const size_t searchedLine =
+        pending.size() >= 6 && MessageAt(pending, 0) == Shape::Line ? pending.size() : 0;
     pending.append(data, size);
 
     size_t pos = 0;
     while (pos < pending.size())
     {
         const size_t remaining = pending.size() - pos;
-        if (StartsLine(pending[pos]))
+        const Shape shape = MessageAt(pending, pos);
+        if (shape == Shape::Undecided)
+            break;
+        if (shape == Shape::Line)
         {
             const size_t from = pos == 0 && searchedLine > 0 ? searchedLine : pos + 1;
             const size_t nul = pending.find('\0', from);

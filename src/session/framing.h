@@ -1,8 +1,12 @@
 // Cutting the bytes the server sends into messages. The stream holds two kinds:
 // - a server line: starts with "/" or "$" and ends with a NUL byte;
-// - a record: anything else, a u32 little-endian length T of the whole record
-//   (these 4 bytes included) followed by T - 4 bytes of a zlib stream. The only
-//   record the server sends is the login reply (see login_reply.h).
+// - a record: a u32 little-endian length T of the whole record (these 4 bytes
+//   included) followed by T - 4 bytes of a zlib stream. The only record the server
+//   sends is the login reply (see login_reply.h).
+// Whatever does not start with "/" or "$" is a record. So is a message that does but
+// whose first four bytes give a length from 6 to kMaxRecordLength followed by a zlib
+// header (the low byte of a reply's length can be either character); until its first
+// six bytes have arrived such a message waits.
 //
 // TCP keeps no write boundaries, so a message cut off at the end of one input
 // notification is kept in a carry-over string and completed by the next one.

@@ -1,5 +1,7 @@
 #include "session/records.h"
 
+#include <cstdlib>
+
 #include <zlib.h>
 
 #include "platform/codepage.h"
@@ -46,14 +48,29 @@ std::string BuildLoginRecord(const wxString& name, const wxString& password)
     return EncodeInt32(static_cast<int>(stream.size() + 4)) + stream;
 }
 
+namespace
+{
+const std::string* g_identificationRecord = nullptr;
+} // namespace
+
+void DestroyIdentificationRecord()
+{
+    delete g_identificationRecord;
+    g_identificationRecord = nullptr;
+}
+
 const std::string& IdentificationRecord()
 {
-    // Length 36, then the stream of: a 16-byte client identifier, u32 3, "VXO".
-    static const unsigned char kBytes[36] = {
-        0x24, 0x00, 0x00, 0x00, 0x78, 0x9C, 0xB3, 0x59, 0x6C, 0x52, 0x74, 0xFD,
-        0xF7, 0xC3, 0x2A, 0x46, 0x4D, 0x8B, 0xC9, 0x46, 0xCF, 0x58, 0x7F, 0x33,
-        0x33, 0x30, 0x30, 0x84, 0x45, 0xF8, 0x03, 0x00, 0x7A, 0x1B, 0x08, 0xC0,
-    };
-    static const std::string record(reinterpret_cast<const char*>(kBytes), sizeof kBytes);
-    return record;
+    if (g_identificationRecord == nullptr)
+    {
+        // Length 36, then the stream of: a 16-byte client identifier, u32 3, "VXO".
+        static const unsigned char kBytes[36] = {
+            0x24, 0x00, 0x00, 0x00, 0x78, 0x9C, 0xB3, 0x59, 0x6C, 0x52, 0x74, 0xFD,
+            0xF7, 0xC3, 0x2A, 0x46, 0x4D, 0x8B, 0xC9, 0x46, 0xCF, 0x58, 0x7F, 0x33,
+            0x33, 0x30, 0x30, 0x84, 0x45, 0xF8, 0x03, 0x00, 0x7A, 0x1B, 0x08, 0xC0,
+        };
+        g_identificationRecord = new std::string(reinterpret_cast<const char*>(kBytes), sizeof kBytes);
+        std::atexit(DestroyIdentificationRecord);
+    }
+    return *g_identificationRecord;
 }

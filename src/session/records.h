@@ -19,5 +19,7 @@ std::string CompressBytes(const std::string& data);
 std::string BuildLoginRecord(const wxString& name, const wxString& password);
 
 // The fixed 36-byte record by which the lobby recognises this client. Every
-// connection writes the same bytes, before the login record.
+// connection writes the same bytes, before the login record. Made on the first call,
+// which registers DestroyIdentificationRecord to release it at program exit.
 const std::string& IdentificationRecord();
+void DestroyIdentificationRecord();

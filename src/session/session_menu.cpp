@@ -46,10 +46,9 @@ void MainFrame::OnLogout(wxCommandEvent&)
 {
     ResetLists();
     if (m_socket->IsConnected())
-    {
         ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranet), m_userName, wxString(), wxString(), wxString());
-        m_socket->Close();
-    }
+    // Also an attempt still connecting: left alone, it would log in after the logout.
+    m_socket->Close();
     SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"), 0);
     m_inputLine->SetFocus();
 }

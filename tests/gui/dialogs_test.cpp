@@ -5,17 +5,22 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <gtk/gtk.h>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/colordlg.h>
+#include <wx/dcclient.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fontdlg.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/settings.h>
 #include <wx/sstream.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -437,4 +442,71 @@ TEST_F(DialogsTest, ScriptAnswersFileFontAndColourDialogs)
 
     wxRemoveFile(existing);
     wxRmdir(dir);
+}
+
+// ---- Both dialogs: the size of their content in the chat font ----
+
+namespace
+{
+// Every control lies inside the client area, none is squeezed below the size it asks
+// for now that it is shown, and every text, measured in the chat font, fits the control
+// that shows it. A text field is asked through GTK: the toolkit reckons its wish from
+// the size the field already has, so it would ask for more after every layout.
+void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
+{
+    const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
+    wxClientDC dc(&dialog);
+    dc.SetFont(chat);
+    for (wxWindow* child : dialog.GetChildren())
+    {
+        const wxRect rect = child->GetRect();
+        EXPECT_TRUE(client.Contains(rect))
+            << child->GetClassInfo()->GetClassName() << " at " << rect.x << "," << rect.y << " "
+            << rect.width << "x" << rect.height << " in " << client.width << "x" << client.height;
+        wxSize wish;
+        if (wxDynamicCast(child, wxTextCtrl))
+            gtk_widget_get_preferred_height(child->GetHandle(), &wish.y, nullptr);
+        else
+        {
+            child->InvalidateBestSize();
+            wish = child->GetBestSize();
+        }
+        EXPECT_GE(rect.width, wish.x) << child->GetClassInfo()->GetClassName();
+        EXPECT_GE(rect.height, wish.y) << child->GetClassInfo()->GetClassName();
+        auto* control = wxDynamicCast(child, wxControl);
+        if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton))
+        {
+            const wxSize text = dc.GetMultiLineTextExtent(control->GetLabelText());
+            EXPECT_LE(text.x, rect.width) << control->GetLabelText();
+            EXPECT_LE(text.y, rect.height) << control->GetLabelText();
+        }
+    }
+}
+} // namespace
+
+TEST_F(DialogsTest, BothDialogsTakeTheSizeOfTheirContentInTheChatFont)
+{
+    const wxString text = "Vexo 2.1.0.3062\nand a second line, longer than the first";
+    const wxArrayString names = Strings({"alice", "bob"});
+    // Before the refit, text fields that grow once shown squeezed the button row at
+    // 9 points, and at 20 the texts were cut.
+    for (int points : {8, 9, 20})
+    {
+        wxFont chat = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        chat.SetPointSize(points);
+        std::vector<std::unique_ptr<wxDialog>> dialogs;
+        for (int mode : {INFO_MESSAGE, INFO_QUESTION})
+            dialogs.push_back(std::make_unique<InfoDialog>(parent, language.get(), chat, "t", text, mode, 0));
+        for (int type : {INPUT_TEXT, INPUT_PASSWORD, INPUT_LIST_AND_TEXT, INPUT_LIST, INPUT_MULTI_LIST})
+            dialogs.push_back(std::make_unique<InputDialog>(parent, language.get(), chat, "t", text,
+                                                            type, "bob", names));
+        for (size_t i = 0; i < dialogs.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << points << " points, dialog " << i);
+            dialogs[i]->Show();
+            PumpEvents(50);
+            ExpectContentFits(*dialogs[i], chat);
+            dialogs[i]->Hide();
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // joined as TCP may deliver them, damaged records, and input sizes that must not make
 // the window wait for more.
 #include <functional>
+#include <random>
 
 #include <wx/socket.h>
 #include <wx/textctrl.h>
@@ -16,6 +17,30 @@ namespace
 std::string AcceptedReply()
 {
     return testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
+}
+
+// An accepted reply of exactly `size` bytes in all, so that its first byte is the low
+// byte of that size: the welcome text grows letter by letter until the stream fits.
+std::string AcceptedReplyOfSize(size_t size, std::string& welcome)
+{
+    testlobby::AcceptedReply content; // no games, so that 47 bytes are in reach
+    for (unsigned seed = 1; seed < 50; ++seed)
+    {
+        std::minstd_rand random(seed);
+        welcome = "Hi ";
+        for (size_t letters = 0; letters < 2 * size; ++letters)
+        {
+            content.welcome = welcome;
+            const std::string reply = testlobby::BuildAcceptedReply(content);
+            if (reply.size() == size)
+                return reply;
+            if (reply.size() > size)
+                break;
+            welcome += char('a' + random() % 26);
+        }
+    }
+    ADD_FAILURE() << "no reply of " << size << " bytes";
+    return std::string();
 }
 
 // A line that pads the bytes to exactly `size`; it needs at least 3 bytes.
@@ -180,5 +205,24 @@ TEST_F(FramingTest, BrokenRecordsNeitherCrashNorHangAndLaterInputIsStillRead)
             lobby.SendAcceptedReply();
             EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
         }
+    }
+}
+
+TEST_F(FramingTest, ReplyWhoseLengthBeginsLikeALineStillLogsIn)
+{
+    // 47 is 0x2F ("/"), 548 is 0x224 ("$").
+    for (size_t size : {47u, 548u})
+    {
+        SCOPED_TRACE(size);
+        std::string welcome;
+        const std::string reply = AcceptedReplyOfSize(size, welcome);
+        ASSERT_EQ(size, reply.size());
+        ConnectUnanswered();
+        MainFrameProbe::ChatView(*frame)->Clear();
+        lobby.SendRaw(reply + testlobby::ServerLine("/send bob after"));
+        EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
+        EXPECT_TRUE(WaitFor([&] { return ChatText().Contains("bob: after"); }));
+        EXPECT_TRUE(ChatText().StartsWith(welcome + "\nbob: after\n")) << ChatText();
+        EXPECT_TRUE(Pending().empty());
     }
 }

@@ -6,6 +6,8 @@
 #include <wx/textctrl.h>
 
 #include "frame_fixture.h"
+#include "mainwindow/ids.h"
+#include "session_fixture.h"
 #include "text/account_key.h"
 
 namespace
@@ -239,4 +241,27 @@ TEST_F(ListsTest, AnEmptyNameIsNeverIgnored)
     CloseFrame();
     const std::string ini = ReadFile("vexo.ini");
     EXPECT_EQ(std::string::npos, ini.find("ignored")) << ini;
+}
+
+TEST_F(SessionTest, ChoosingAChannelWhileConnectedJoinsItByItsQuotedName)
+{
+    OpenFrame();
+    ASSERT_TRUE(LogIn("me"));
+    wxChoice* channels = MainFrameProbe::ChannelChoice(*frame);
+    const struct
+    {
+        const char* channel;
+        const char* sent;
+    } cases[] = {
+        {"Lobby", "/join \"Lobby\""},
+        // Names go out as they are: a double quote inside is not escaped.
+        {"Say \"hi\"", "/join \"Say \"hi\"\""},
+    };
+    for (const auto& c : cases)
+    {
+        frame->AddChannel(c.channel);
+        channels->SetStringSelection(c.channel);
+        SendCommandEvent(channels, wxEVT_CHOICE, ID_CHANNEL_CHOICE);
+        EXPECT_EQ(std::vector<std::string>{c.sent}, NewCommands()) << c.channel;
+    }
 }

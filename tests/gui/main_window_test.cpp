@@ -3,6 +3,8 @@
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -219,4 +221,15 @@ TEST_F(FrameTest, ChoosingAChannelWhileNotConnectedClearsTheSelection)
     EXPECT_FALSE(MainFrameProbe::WhisperBox(f)->GetValue());
     wxArrayInt selections;
     EXPECT_EQ(0, MainFrameProbe::UserList(f)->GetSelections(selections));
+}
+
+TEST_F(FrameTest, WindowIconIsA32By32PictureIn16Colours)
+{
+    MainFrame& f = OpenFrame();
+    const wxIcon icon = f.GetIcon();
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(wxSize(32, 32), icon.GetSize());
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(icon);
+    EXPECT_EQ(16u, bitmap.ConvertToImage().CountColours());
 }

@@ -1,4 +1,7 @@
 // Login as, Logout and Exit, and the automatic login at start-up, against the test lobby.
+#include <chrono>
+#include <thread>
+
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
@@ -205,6 +208,26 @@ TEST_F(SessionMenuTest, LogoutLeavesTheLobbyButKeepsTheOwnName)
     ClickMenu(ID_LOGIN_AS);
     script.Verify();
     EXPECT_EQ("me", next.Shown().field);
+}
+
+TEST_F(SessionMenuTest, LogoutWhileConnectingAbandonsTheAttempt)
+{
+    OpenFrame();
+    Connect("me");
+    // The lobby has taken the connection, and the window, whose event loop has not run
+    // since, still shows the attempt under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lobby.Connections() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(1, lobby.Connections());
+    ASSERT_EQ("Connecting to server...", StatusText());
+
+    ClickMenu(ID_LOGOUT);
+    // Either the attempt logs in after all, or the lobby sees it closed.
+    EXPECT_TRUE(WaitFor([&] { return !lobby.Logins().empty() || !lobby.ClientConnected(); }));
+    PumpEvents(100);
+    EXPECT_TRUE(lobby.Logins().empty());
+    EXPECT_EQ("Not connected", StatusText());
 }
 
 TEST_F(SessionMenuTest, ExitClosesTheWindowAndWritesTheSettings)

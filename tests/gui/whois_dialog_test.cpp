@@ -365,6 +365,37 @@ TEST_F(WhoisDialogTest, OwnProfileIsEditableWithCancelAndApply)
         << description->GetValue().Left(5);
 }
 
+TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasThere)
+{
+    WhoisDialog& d = Open(Reply(kHead), true);
+    wxTextCtrl* description = Probe::Description(d);
+    description->Clear();
+    wxString text;
+    for (int i = 0; i < 255; ++i)
+        text += wxUniChar('a' + i % 26);
+    description->WriteText(text);
+
+    // Several insertions in the middle before the event loop runs again, as when the
+    // user types fast while chat lines arrive.
+    for (long at : {100L, 40L, 200L})
+    {
+        description->SetInsertionPoint(at);
+        description->WriteText("XYZ");
+    }
+    PumpEvents(50);
+    EXPECT_EQ(text, description->GetValue());
+
+    // With room for two, an insertion keeps its first two characters and nothing else.
+    description->Remove(10, 12);
+    text.erase(10, 2);
+    description->SetInsertionPoint(50);
+    description->WriteText("XYZ");
+    description->SetInsertionPoint(0);
+    description->WriteText("Q");
+    PumpEvents(50);
+    EXPECT_EQ(text.Left(50) + "XY" + text.Mid(50), description->GetValue());
+}
+
 TEST_F(WhoisDialogTest, LongReceivedDescriptionIsKeptButCannotGrow)
 {
     WhoisDialog& d = Open(ReplyWith(10, wxString('x', 300)), true);

@@ -56,6 +56,17 @@ TEST(Framing, CutsPiecesIntoMessages)
     for (size_t sent = 1; sent <= kMaxLineLength; sent += chunk.size())
         tooLongInPieces.push_back(chunk);
     tooLongInPieces.push_back("z\0/next\0"s);
+    // Lengths 47 (0x2F, "/") and 548 (0x224, "$") put a line's first byte in front.
+    const std::string slashRecord = Record("\x78\x9c" + std::string(41, 's'));
+    const std::string dollarRecord = Record("\x78\x9c" + std::string(542, 'd'));
+    const std::string record256 = Record(std::string(252, 'r'));
+    const std::string record30720 = Record(std::string(30716, 'r'));
+    auto bytewise = [](const std::string& bytes) {
+        std::vector<std::string> pieces;
+        for (char c : bytes)
+            pieces.emplace_back(1, c);
+        return pieces;
+    };
 
     const struct
     {
@@ -63,17 +74,31 @@ TEST(Framing, CutsPiecesIntoMessages)
         std::vector<std::string> pieces;
         std::vector<ReceivedMessage> expected;
     } cases[] = {
-        {"line split across pieces", {"/send bob", " hi\0/x\0"s}, {Line("/send bob hi"), Line("/x")}},
+        {"line split across pieces", {"/send bob", " hi\0/next\0"s}, {Line("/send bob hi"), Line("/next")}},
         {"lines and a record in one piece, in order",
-         {"/a\0$b\0"s + record + "/c\0"s},
-         {Line("/a"), Line("$b"), Rec("\x78\x9c" "stream"), Line("/c")}},
-        {"empty line", {"/\0"s}, {Line("/")}},
+         {"/a\0$b\0"s + record + "/cut\0"s},
+         {Line("/a"), Line("$b"), Rec("\x78\x9c" "stream"), Line("/cut")}},
+        {"empty line", {"/\0$next\0"s}, {Line("/"), Line("$next")}},
+        {"record whose length begins with a slash, then a line",
+         {slashRecord + "/next\0"s}, {Rec(slashRecord.substr(4)), Line("/next")}},
+        {"record whose length begins with a dollar, byte by byte", bytewise(dollarRecord + "$next\0"s),
+         {Rec(dollarRecord.substr(4)), Line("$next")}},
+        // A line of at most two characters at the very end of the input is held: its
+        // first bytes could still be a record's length.
+        {"line whose first bytes could start a record is held until they cannot",
+         {"/\0"s, "/next\0"s}, {Line("/"), Line("/next")}},
+        // A short line and the length field of a record behind it read like a length
+        // in range; the bytes after them are no zlib header (method, then check bits).
+        {"short line before a record of 256 bytes", {"/\x05\0"s + record256},
+         {Line("/\x05"), Rec(record256.substr(4))}},
+        {"short line before a record of 30720 bytes", {"/\x05\0"s + record30720},
+         {Line("/\x05"), Rec(record30720.substr(4))}},
         {"record split inside its length field", {record.substr(0, 2), record.substr(2)},
          {Rec("\x78\x9c" "stream")}},
         {"record longer than what follows, completed later",
-         {record.substr(0, 7), record.substr(7, 3), record.substr(10) + "/x\0"s},
-         {Rec("\x78\x9c" "stream"), Line("/x")}},
-        {"record of length 4 has an empty stream", {"\x04\0\0\0/x\0"s}, {Rec(""), Line("/x")}},
+         {record.substr(0, 7), record.substr(7, 3), record.substr(10) + "/next\0"s},
+         {Rec("\x78\x9c" "stream"), Line("/next")}},
+        {"record of length 4 has an empty stream", {"\x04\0\0\0/next\0"s}, {Rec(""), Line("/next")}},
         {"record length below 4 drops the rest of that input",
          {"/a\0\x03\0\0\0/lost\0"s, "/next\0"s}, {Line("/a"), Line("/next")}},
         {"record length 0 drops the carried-over part too",

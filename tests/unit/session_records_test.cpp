@@ -94,4 +94,9 @@ TEST(Records, IdentificationRecordHoldsIdentifierAndLetters)
     const std::string identifier = Bytes({0x3c, 0xa3, 0x34, 0x72, 0xd7, 0xfb, 0xe1, 0x7a,
                                           0x01, 0x29, 0x38, 0x93, 0x32, 0xe6, 0x05, 0xfb});
     EXPECT_EQ(identifier + EncodeInt32(3) + "VXO", Unframe(record));
+
+    // Released early, it is made again with the same bytes.
+    const std::string copy = record;
+    DestroyIdentificationRecord();
+    EXPECT_EQ(copy, IdentificationRecord());
 }
