@@ -1,5 +1,6 @@
 #include "text/chat_line.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/datetime.h>
@@ -71,6 +72,18 @@ wxString EscapeHtml(const wxString& text)
     std::wstring out;
     AppendEscapedHtml(out, text.ToStdWstring());
     return out;
+}
+
+size_t LongestBlankFreeStretch(const wxString& text)
+{
+    size_t longest = 0;
+    size_t current = 0;
+    for (const wxUniChar c : text)
+    {
+        current = c == ' ' || c == '\t' || c == '\n' ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
 }
 
 ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)

@@ -38,6 +38,9 @@ struct ShownChatLine
     wxString htmlEntry;        // ends with the line feed
 };
 
+// The length of the longest stretch of text without a blank, a tab or a line feed.
+size_t LongestBlankFreeStretch(const wxString& text);
+
 // Turns a filled line into what the chat view and the HTML log receive: "<*>" becomes
 // the default colour's code, backslash-n pairs are removed, percent escapes reversed,
 // then colour codes split the text into runs, "<<>" stands for "<" and any other tag
