@@ -214,8 +214,8 @@ int main(int, char** argv)
                           {TenthPercentile(burstShow), TenthPercentile(burstFloor)}});
         std::fprintf(stderr, "measured with %ld lines in the view\n", writer.Lines());
     }
-    const wxString& log = MainFrameProbe::HtmlLog(*frame);
-    const Memory memory{startKb, StatusKilobytes("VmHWM"), log.length() * sizeof(wxChar)};
+    const std::string& log = MainFrameProbe::HtmlLogUtf8(*frame);
+    const Memory memory{startKb, StatusKilobytes("VmHWM"), log.size()};
     Report(levels, memory, writer.Lines());
 
     frame->Destroy();

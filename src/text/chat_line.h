@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -35,7 +36,7 @@ struct ChatRun
 struct ShownChatLine
 {
     std::vector<ChatRun> runs; // never empty
-    wxString htmlEntry;        // ends with the line feed
+    std::string htmlEntry;     // in UTF-8 (text/log_utf8.h); ends with the line feed
 };
 
 // The length of the longest stretch of text without a blank, a tab or a line feed.

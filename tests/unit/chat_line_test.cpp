@@ -27,7 +27,7 @@ void ExpectScan(const ScanCase& c)
 {
     SCOPED_TRACE(c.filled);
     const ShownChatLine line = ScanChatLine(wxString::FromUTF8(c.filled), c.defaultColour);
-    EXPECT_EQ(wxString::FromUTF8(c.html), line.htmlEntry);
+    EXPECT_EQ(std::string(c.html), line.htmlEntry);
     ASSERT_EQ(c.runs.size(), line.runs.size());
     for (size_t i = 0; i < c.runs.size(); ++i)
     {
