@@ -13,10 +13,9 @@
 
 namespace
 {
-// GTK's cost of a paragraph grows with the square of the colour changes in it (each one
-// is found by walking the paragraph's earlier ones), so one line's changes are bounded;
-// past the bound the rest of the line keeps the colour then in effect. Only a hostile
-// server sends that many.
+// GTK's cost of a paragraph grows with the square of the colour changes in it (20,000
+// took over ten seconds), so one line's changes are bounded; past the bound the rest of
+// the line keeps the colour then in effect. Only a hostile server sends that many.
 constexpr size_t kMostColourChanges = 1000;
 
 // A word longer than this is far wider than any view; the line then wraps between
