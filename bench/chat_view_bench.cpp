@@ -1,17 +1,24 @@
-// Cost per shown line through ShowLine with 1k, 10k and 100k lines already in the chat
-// view, against the toolkit's floor measured in the same view in the same run: the
-// same runs written with one SetDefaultStyle and one AppendText each, nothing more.
+// Cost per shown line through ShowLine with about 1k, 10k and 100k lines already in the
+// chat view, against the toolkit's floor measured in the same view in the same run: the
+// toolkit work the same line needs at its cheapest, one append in the line's style and
+// its two colour changes, nothing more.
 //
 // Two figures per line:
+// - call alone: the calls of a burst of lines, before the toolkit catches up; the
+//   targets apply to this one, the part of a line's cost that is ours;
 // - with its frame: the line, then the event loop until the toolkit has laid it out
-//   and drawn it, as for a line arriving from the socket; the waiting costs no CPU;
-// - call alone: the calls of a burst of lines, before the toolkit catches up.
-// Both are the GUI thread's CPU time, which other processes on a busy machine disturb
+//   and drawn it, as for a line arriving from the socket; the waiting costs no CPU,
+//   and the drawing is nearly all of it, so it is reported without a target.
+// Then peak memory with 100,000 lines shown, by ShowLine and by the floor, each in a
+// fresh process of its own (the high-water mark of one process only grows).
+//
+// Both timings are the GUI thread's CPU time, which other processes on a busy machine disturb
 // far less than the wall clock, and each is the tenth percentile of alternating batches
 // that end at the level: a busy machine only ever adds time, so the fast end of the
 // spread is the cleanest estimate.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -65,16 +72,16 @@ struct Writer
 
     void ShowLine() { frame->ShowLine(kTemplate, "bob", "", "", ""); }
 
-    // What ShowLine must ask of the toolkit for the same line.
+    // The least the toolkit must be asked for the same line: one append in the line's
+    // style, then the two runs whose colour differs from it.
     void FloorLine()
     {
+        const long start = view->GetLastPosition();
         view->SetDefaultStyle(wxTextAttr(wxColour(140, 159, 187), ChatBackgroundColour(), font));
-        view->SetDefaultStyle(wxTextAttr(wxColour(0, 255, 0), wxNullColour, wxNullFont));
-        view->AppendText("[12:00:00] ");
-        view->SetDefaultStyle(wxTextAttr(wxColour(232, 83, 33), wxNullColour, wxNullFont));
-        view->AppendText("bob");
-        view->SetDefaultStyle(wxTextAttr(wxColour(140, 159, 187), wxNullColour, wxNullFont));
-        view->AppendText(" enters the channel\n");
+        view->AppendText("[12:00:00] bob enters the channel\n");
+        view->SetStyle(start, start + 11, wxTextAttr(wxColour(0, 255, 0), wxNullColour, wxNullFont));
+        view->SetStyle(start + 11, start + 14,
+                       wxTextAttr(wxColour(232, 83, 33), wxNullColour, wxNullFont));
     }
 
     template <typename Line>
@@ -118,7 +125,8 @@ struct Figures
 
 struct Level
 {
-    int lines;
+    long firstLines; // lines in view when the timed rounds begin and end
+    long lastLines;
     Figures framed;
     Figures burst;
 };
@@ -129,48 +137,94 @@ void PrintRatio(const char* what, double ratio, double target)
                 ratio <= target ? "" : "  MISSED");
 }
 
-struct Memory
-{
-    long startKb;
-    long peakKb;
-    size_t htmlLogBytes;
-};
-
-void Report(const std::vector<Level>& levels, const Memory& memory, long lines)
+void Report(const std::vector<Level>& levels)
 {
     std::printf("\nus of GUI-thread CPU per shown line\n");
-    std::printf("               with its frame                 call alone\n");
-    std::printf("lines in view  ShowLine  floor   ratio        ShowLine  floor   ratio\n");
+    std::printf("lines in view    call alone                   with its frame\n");
+    std::printf("                 ShowLine  floor   ratio      ShowLine  floor   ratio\n");
     for (const Level& l : levels)
-        std::printf("%13d  %8.1f  %6.1f  %5.2f        %8.1f  %6.1f  %5.2f\n", l.lines,
-                    l.framed.showLine, l.framed.floor, l.framed.showLine / l.framed.floor,
-                    l.burst.showLine, l.burst.floor, l.burst.showLine / l.burst.floor);
+        std::printf("%6ld-%-6ld    %8.1f  %6.1f  %5.2f      %8.1f  %6.1f  %5.2f\n", l.firstLines,
+                    l.lastLines, l.burst.showLine, l.burst.floor, l.burst.showLine / l.burst.floor,
+                    l.framed.showLine, l.framed.floor, l.framed.showLine / l.framed.floor);
 
     const Level& first = levels.front();
     const Level& last = levels.back();
-    const struct
+    std::printf("call alone:\n");
+    PrintRatio("ShowLine at 100k / at 1k", last.burst.showLine / first.burst.showLine, 1.2);
+    PrintRatio("ShowLine / floor at 100k", last.burst.showLine / last.burst.floor, 1.3);
+    std::printf("  %-30s %5.2fx\n", "floor at 100k / at 1k", last.burst.floor / first.burst.floor);
+    std::printf("with its frame (no target):\n");
+    std::printf("  %-30s %5.2fx\n", "ShowLine at 100k / at 1k",
+                last.framed.showLine / first.framed.showLine);
+    std::printf("  %-30s %5.2fx\n", "ShowLine / floor at 100k",
+                last.framed.showLine / last.framed.floor);
+}
+
+constexpr long kMemoryLines = 100000;
+
+// In a process of its own: shows kMemoryLines lines one way and prints the peak.
+int MeasureMemory(Writer& writer, bool floor)
+{
+    for (long i = 0; i < kMemoryLines; ++i)
     {
-        const char* title;
-        Figures Level::*figures;
-    } kinds[] = {{"with its frame", &Level::framed}, {"call alone", &Level::burst}};
-    for (const auto& kind : kinds)
-    {
-        const Figures& at1k = first.*kind.figures;
-        const Figures& at100k = last.*kind.figures;
-        std::printf("%s:\n", kind.title);
-        PrintRatio("ShowLine at 100k / at 1k", at100k.showLine / at1k.showLine, 1.2);
-        PrintRatio("ShowLine / floor at 100k", at100k.showLine / at100k.floor, 1.3);
-        std::printf("  %-30s %5.2fx\n", "floor at 100k / at 1k", at100k.floor / at1k.floor);
+        if (floor)
+            writer.FloorLine();
+        else
+            writer.ShowLine();
+        if (i % 100 == 0)
+            wxTheApp->Yield(true);
     }
-    std::printf("\npeak memory (VmHWM) with %ld lines in the view: %.1f MiB\n", lines,
-                memory.peakKb / 1024.0);
-    std::printf("  (at start %.1f MiB; the HTML log text takes %.1f MiB)\n",
-                memory.startKb / 1024.0, memory.htmlLogBytes / 1048576.0);
+    RunFrame();
+    std::printf("%ld %ld %zu\n", StatusKilobytes("VmHWM"), writer.Lines(),
+                MainFrameProbe::HtmlLogUtf8(*writer.frame).size());
+    return 0;
+}
+
+struct Peak
+{
+    long kb = -1;
+    long lines = 0;
+    size_t htmlLogBytes = 0;
+};
+
+Peak RunMemoryProcess(const char* way)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    Peak peak;
+    if (length <= 0)
+        return peak;
+    self[length] = '\0';
+    const std::string command = std::string("'") + self + "' --memory " + way;
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr)
+        return peak;
+    if (std::fscanf(child, "%ld %ld %zu", &peak.kb, &peak.lines, &peak.htmlLogBytes) != 3)
+        peak.kb = -1;
+    pclose(child);
+    return peak;
+}
+
+void ReportMemory()
+{
+    const Peak floor = RunMemoryProcess("floor");
+    const Peak shown = RunMemoryProcess("showline");
+    if (floor.kb <= 0 || shown.kb <= 0)
+    {
+        std::printf("\npeak memory: not measured (the child process failed)  MISSED\n");
+        return;
+    }
+    std::printf("\npeak memory (VmHWM) with %ld lines in the view, each in a fresh process\n",
+                shown.lines);
+    std::printf("  ShowLine %.1f MiB (the HTML log text takes %.1f MiB), floor %.1f MiB\n",
+                shown.kb / 1024.0, shown.htmlLogBytes / 1048576.0, floor.kb / 1024.0);
+    PrintRatio("ShowLine / floor", static_cast<double>(shown.kb) / floor.kb, 1.15);
 }
 } // namespace
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
+    const bool memoryOnly = argc == 3 && std::string(argv[1]) == "--memory";
     const std::string workDir = StartBenchmarkToolkit(argv[0]);
     if (workDir.empty())
         return 2;
@@ -178,8 +232,18 @@ int main(int, char** argv)
     auto* frame = new MainFrame("vexo2.1", wxDefaultPosition, wxSize(720, 480));
     frame->Show(true);
     RunFrame();
+    if (memoryOnly)
+    {
+        Writer writer{frame, MainFrameProbe::ChatView(*frame),
+                      MainFrameProbe::FontData(*frame).GetChosenFont()};
+        const int status = MeasureMemory(writer, std::string(argv[2]) == "floor");
+        std::fflush(stdout);
+        // Quick way out: tearing down a view of 100,000 lines measures nothing.
+        if (chdir("/") == 0)
+            wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
+        std::_Exit(status);
+    }
 
-    const long startKb = StatusKilobytes("VmHWM");
     Writer writer{frame, MainFrameProbe::ChatView(*frame),
                   MainFrameProbe::FontData(*frame).GetChosenFont()};
     std::vector<Level> levels;
@@ -192,12 +256,16 @@ int main(int, char** argv)
             if (shown % 100 == 0)
                 wxTheApp->Yield(true);
         }
-        // Untimed rounds first, so that caches, fonts and the allocator are warm.
+        // Untimed rounds first, the same for both, so that caches, fonts and the
+        // allocator are warm.
         for (int i = 0; i < 5; ++i)
         {
             writer.Framed([&] { writer.ShowLine(); });
+            writer.Framed([&] { writer.FloorLine(); });
+            writer.Burst([&] { writer.ShowLine(); });
             writer.Burst([&] { writer.FloorLine(); });
         }
+        const long firstLines = writer.Lines();
 
         std::vector<double> framedShow, framedFloor, burstShow, burstFloor;
         for (int round = 0; round < kBurstRounds; ++round)
@@ -210,13 +278,12 @@ int main(int, char** argv)
             burstShow.push_back(writer.Burst([&] { writer.ShowLine(); }));
             burstFloor.push_back(writer.Burst([&] { writer.FloorLine(); }));
         }
-        levels.push_back({level, {TenthPercentile(framedShow), TenthPercentile(framedFloor)},
+        levels.push_back({firstLines, writer.Lines(),
+                          {TenthPercentile(framedShow), TenthPercentile(framedFloor)},
                           {TenthPercentile(burstShow), TenthPercentile(burstFloor)}});
-        std::fprintf(stderr, "measured with %ld lines in the view\n", writer.Lines());
     }
-    const wxString& log = MainFrameProbe::HtmlLog(*frame);
-    const Memory memory{startKb, StatusKilobytes("VmHWM"), log.length() * sizeof(wxChar)};
-    Report(levels, memory, writer.Lines());
+    Report(levels);
+    ReportMemory();
 
     frame->Destroy();
     RunFrame();

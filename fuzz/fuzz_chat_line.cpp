@@ -1,6 +1,7 @@
 // A server text filled into a template, then scanned into runs and its HTML log entry.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/codepage.h"
 #include "text/chat_line.h"
@@ -17,13 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString argument = FromLobbyBytes(bytes + cut, size - cut);
     const wxString filled = FillTemplate(templ, argument, argument, wxString(), wxString());
     const ShownChatLine line = ScanChatLine(filled, 0xFFBB9F8Cu);
-    if (line.runs.empty() || line.htmlEntry.empty() || line.htmlEntry.Last() != '\n')
+    const std::string& html = line.htmlEntry;
+    if (line.runs.empty() || html.empty() || html.back() != '\n')
         __builtin_trap();
     // Text never opens a tag in the log, and every span the line opens is closed.
-    wxString html = line.htmlEntry;
-    const size_t open = html.Replace("<span", "<span", true);
-    const size_t close = html.Replace("</span>", "</span>", true);
-    if (open != close)
+    const auto count = [&](const char* what) {
+        size_t found = 0;
+        for (size_t at = html.find(what); at != std::string::npos; at = html.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    if (count("<span") != count("</span>"))
         __builtin_trap();
     return 0;
 }

@@ -133,7 +133,7 @@ private:
     wxBoxSizer* m_leftSizer = nullptr;
     wxBoxSizer* m_rightSizer = nullptr;
     wxBoxSizer* m_inputSizer = nullptr;
-    wxString m_htmlLog;
+    std::string m_htmlLog; // UTF-8 (text/log_utf8.h)
     wxString m_previousInput;
     wxArrayString m_heldLines;
     wxArrayString m_recentNames;

@@ -1,6 +1,7 @@
 #include "mainwindow/chat_export.h"
 
 #include "mainwindow/chat_writer.h"
+#include "text/log_utf8.h"
 
 namespace
 {
@@ -10,13 +11,13 @@ void AppendUnit(std::string& out, wxUint32 unit)
     out += static_cast<char>((unit >> 8) & 0xFF);
 }
 
-// wxString holds code points on this platform, while the export must hold UTF-16 code
-// units: a character beyond the basic plane becomes a surrogate pair.
-void AppendUtf16le(std::string& out, const wxString& text)
+// The log holds whole characters, while the export must hold UTF-16 code units: a
+// character beyond the basic plane becomes a surrogate pair.
+void AppendUtf16le(std::string& out, const std::string& text)
 {
-    for (wxUniChar c : text)
+    for (size_t at = 0; at < text.size();)
     {
-        const wxUint32 v = c.GetValue();
+        const wxUint32 v = ReadUtf8(text, at);
         if (v < 0x10000)
         {
             AppendUnit(out, v);
@@ -34,9 +35,10 @@ bool IsHtmlExportPath(const wxString& path)
     return path.EndsWith(".htm") || path.EndsWith(".html");
 }
 
-std::string HtmlExportBytes(const wxString& htmlLog)
+std::string HtmlExportBytes(const std::string& htmlLog)
 {
     std::string out = "\xFF\xFE";
+    out.reserve(2 + 2 * (htmlLog.size() + 20));
     AppendUtf16le(out, htmlLog);
     AppendUtf16le(out, kHtmlLogFooter);
     return out;

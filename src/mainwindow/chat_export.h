@@ -9,6 +9,6 @@
 // ".HTM" or ".htmx" still get the plain text.
 bool IsHtmlExportPath(const wxString& path);
 
-// The whole HTML export file: the byte-order mark FF FE, then the log and the footer as
-// UTF-16LE code units; nothing after the footer.
-std::string HtmlExportBytes(const wxString& htmlLog);
+// The whole HTML export file: the byte-order mark FF FE, then the log (kept in UTF-8,
+// text/log_utf8.h) and the footer as UTF-16LE code units; nothing after the footer.
+std::string HtmlExportBytes(const std::string& htmlLog);

@@ -7,13 +7,21 @@
 
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ids.h"
+#include "platform/text_wrap.h"
 #include "text/chat_line.h"
 #include "text/colour_wx.h"
 
 namespace
 {
-// Far beyond any line a lobby means to show; it bounds what one line costs the view.
+// GTK's cost of a paragraph grows with the square of the colour changes in it (20,000
+// took over ten seconds), so one line's changes are bounded; past the bound the rest of
+// the line keeps the colour then in effect. Only a hostile server sends that many.
 constexpr size_t kMostColourChanges = 1000;
+
+// A word longer than this is far wider than any view; the line then wraps between
+// characters (see platform/text_wrap.h). Shorter words, among them any link a player
+// pastes, wrap exactly as the toolkit wraps them.
+constexpr size_t kLongestWordWrapped = 500;
 } // namespace
 
 void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
@@ -32,20 +40,28 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
     const ColourValue defaultColour = ReadDefaultColour(*m_language);
     const ShownChatLine line = ScanChatLine(text, defaultColour);
 
-    // GTK lays a paragraph out anew for every append to it, and walks all of its colour
-    // changes for every colour applied, so a line of thousands of colour codes froze the
-    // window for minutes. The line goes in with one append in its default style, its
-    // colours go over it, and past kMostColourChanges the rest of the line keeps the
-    // colour then in effect; only a hostile server sends that many.
-    const wxColour lineColour = ColourValueToColour(defaultColour);
+    // The line goes in with one append in its default style and its colours go over
+    // it: GTK lays a paragraph out anew for every append to it.
+    const wxTextAttr lineStyle(ColourValueToColour(defaultColour), ChatBackgroundColour(),
+                               m_fontData.GetChosenFont());
     wxString shown;
     for (const ChatRun& run : line.runs)
         shown += run.text;
     const long start = m_chatView->GetLastPosition();
-    m_chatView->SetDefaultStyle(
-        wxTextAttr(lineColour, ChatBackgroundColour(), m_fontData.GetChosenFont()));
-    m_chatView->AppendText(shown);
+    if (LongestBlankFreeStretch(shown) > kLongestWordWrapped)
+    {
+        AppendWrappingAnywhere(*m_chatView, shown);
+        m_chatView->SetStyle(start, m_chatView->GetLastPosition(), lineStyle);
+    }
+    else
+    {
+        m_chatView->SetDefaultStyle(lineStyle);
+        m_chatView->AppendText(shown);
+    }
 
+    // Runs in the colour already in effect are one stretch: a code that repeats the
+    // colour changes nothing a user can see, and costs the view nothing.
+    const wxColour lineColour = lineStyle.GetTextColour();
     long from = start;
     long at = start;
     wxColour colour = lineColour;
@@ -58,10 +74,14 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
     {
         if (run.colour && changes < kMostColourChanges)
         {
-            applyColour();
-            from = at;
-            colour = ColourValueToColour(*run.colour);
-            ++changes;
+            const wxColour next = ColourValueToColour(*run.colour);
+            if (next != colour)
+            {
+                applyColour();
+                from = at;
+                colour = next;
+                ++changes;
+            }
         }
         at += static_cast<long>(run.text.length());
     }

@@ -1,11 +1,36 @@
 #include "text/chat_line.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include <wx/datetime.h>
 
+#include "text/log_utf8.h"
+
 namespace
 {
+void Append(std::wstring& out, const char* ascii)
+{
+    while (*ascii != '\0')
+        out += static_cast<wchar_t>(*ascii++);
+}
+
+void Append(std::wstring& out, wchar_t c)
+{
+    out += c;
+}
+
+void Append(std::string& out, const char* ascii)
+{
+    out += ascii;
+}
+
+void Append(std::string& out, wchar_t c)
+{
+    AppendUtf8(out, static_cast<uint32_t>(c));
+}
+
 bool IsColourCodeAt(const std::wstring& s, size_t i)
 {
     if (i + kColourCodeLength > s.size())
@@ -23,16 +48,17 @@ bool IsEscapedLessThanAt(const std::wstring& s, size_t i)
     return i + 2 < s.size() && s[i + 1] == L'<' && s[i + 2] == L'>';
 }
 
-void AppendEscapedHtml(std::wstring& out, const std::wstring& text)
+template <typename Out>
+void AppendEscapedHtml(Out& out, const std::wstring& text)
 {
     for (const wchar_t c : text)
     {
         if (c == L'&')
-            out += L"&amp;";
+            Append(out, "&amp;");
         else if (c == L'<')
-            out += L"&lt;";
+            Append(out, "&lt;");
         else
-            out += c;
+            Append(out, c);
     }
 }
 } // namespace
@@ -73,6 +99,18 @@ wxString EscapeHtml(const wxString& text)
     return out;
 }
 
+size_t LongestBlankFreeStretch(const wxString& text)
+{
+    size_t longest = 0;
+    size_t current = 0;
+    for (const wxUniChar c : text)
+    {
+        current = c == ' ' || c == '\t' || c == '\n' ? 0 : current + 1;
+        longest = std::max(longest, current);
+    }
+    return longest;
+}
+
 ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
 {
     wxString prepared = filled;
@@ -81,7 +119,7 @@ ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
     const std::wstring s = UnescapePercent(prepared).ToStdWstring();
 
     ShownChatLine line;
-    std::wstring html;
+    std::string html;
     html.reserve(s.size() + 64);
     std::optional<ColourValue> colour;
     std::wstring run;
@@ -105,12 +143,12 @@ ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
             // then on every code renews it, the default colour's code too.
             if (spanOpen)
             {
-                html += L"</span>";
-                html += ColourCodeToSpan(code).ToStdWstring();
+                html += "</span>";
+                html += ColourCodeToSpan(code).ToStdString();
             }
             else if (value != defaultColour)
             {
-                html += ColourCodeToSpan(code).ToStdWstring();
+                html += ColourCodeToSpan(code).ToStdString();
                 spanOpen = true;
             }
             colour = value;
@@ -130,10 +168,10 @@ ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
     }
     AppendEscapedHtml(html, run);
     if (spanOpen)
-        html += L"</span>";
-    html += L'\n';
+        html += "</span>";
+    html += '\n';
     run += L'\n';
     line.runs.push_back({run, colour});
-    line.htmlEntry = html;
+    line.htmlEntry = std::move(html);
     return line;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -35,8 +36,11 @@ struct ChatRun
 struct ShownChatLine
 {
     std::vector<ChatRun> runs; // never empty
-    wxString htmlEntry;        // ends with the line feed
+    std::string htmlEntry;     // in UTF-8 (text/log_utf8.h); ends with the line feed
 };
+
+// The length of the longest stretch of text without a blank, a tab or a line feed.
+size_t LongestBlankFreeStretch(const wxString& text);
 
 // Turns a filled line into what the chat view and the HTML log receive: "<*>" becomes
 // the default colour's code, backslash-n pairs are removed, percent escapes reversed,

@@ -133,3 +133,21 @@ TEST_F(ChatHistoryTest, HeldLinesMissFromASaveAndFollowInArrivalOrderOnUnfreeze)
     EXPECT_TRUE(held.empty());
     EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame).EndsWith("01:02:03 first\n01:02:04 second\n"));
 }
+
+TEST_F(ChatHistoryTest, AWordWiderThanAnyViewIsLoggedAndSavedAsReceived)
+{
+    // Far too long to wrap between words, so the view wraps it between characters;
+    // nothing the view does for that may reach the log or either save.
+    wxString word;
+    for (int i = 0; i < 150000; ++i)
+        word += i % 100 == 99 ? wxUniChar(0xE4) : wxUniChar('a' + i % 26);
+    Show(word);
+
+    EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame) == kHtmlLogHeader + word + "\n");
+    SaveAs("long.txt");
+    EXPECT_TRUE(ReadFile("long.txt") == word.utf8_string() + "\n");
+    SaveAs("long.htm");
+    EXPECT_TRUE(ReadFile("long.htm") == "\xFF\xFE" + Utf16le(kHtmlLogHeader) +
+                                            Utf16le(word.ToStdString(wxConvISO8859_1) + "\n") +
+                                            Utf16le(kHtmlLogFooter));
+}

@@ -225,6 +225,13 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         colourfulShown += "ab";
     }
 
+    std::string longWord;
+    for (size_t i = 0; i < 150000; ++i)
+        longWord += static_cast<char>('a' + i % 26);
+    std::string codedWord;
+    for (int i = 0; i < 20000; ++i)
+        codedWord += "<0xFF00FF00>x";
+
     // Entering and leaving at random among a few names, with the list the lobby's
     // rules leave behind: each entry appends, each leave removes one entry if any.
     std::string flood;
@@ -308,6 +315,22 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
              wxTextAttr a, b;
              ASSERT_TRUE(view->GetStyle(first, a) && view->GetStyle(first + 1, b));
              EXPECT_EQ(wxColour(255, 0, 0), a.GetTextColour());
+             EXPECT_EQ(wxColour(0, 255, 0), b.GetTextColour());
+         }},
+        {"a word of 150,000 characters without a blank, then a line",
+         [&] { Send(ServerLine("/info " + longWord) + ServerLine("/info next")); },
+         {wxString(longWord), "next"}, "Logging in..."},
+        {"20,000 colour codes in one word, then a line",
+         [&] { Send(ServerLine("/info " + codedWord) + ServerLine("/info next")); },
+         {wxString(Repeat('x', 20000)), "next"},
+         "Logging in...",
+         [&] {
+             // Every letter, the last one too, in the colour its code gave.
+             wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
+             const long first = view->GetValue().find("xxxx");
+             wxTextAttr a, b;
+             ASSERT_TRUE(view->GetStyle(first, a) && view->GetStyle(first + 19999, b));
+             EXPECT_EQ(wxColour(0, 255, 0), a.GetTextColour());
              EXPECT_EQ(wxColour(0, 255, 0), b.GetTextColour());
          }},
         {"a line that never ends, then a line that ends it",

@@ -16,7 +16,8 @@ struct MainFrameProbe
     static wxConfigBase* Language(MainFrame& f) { return f.m_language; }
     static wxSocketClient* Socket(MainFrame& f) { return f.m_socket; }
     static const wxFontData& FontData(MainFrame& f) { return f.m_fontData; }
-    static wxString& HtmlLog(MainFrame& f) { return f.m_htmlLog; }
+    static wxString HtmlLog(MainFrame& f) { return wxString::FromUTF8(f.m_htmlLog); }
+    static const std::string& HtmlLogUtf8(MainFrame& f) { return f.m_htmlLog; }
     static wxArrayString& HeldLines(MainFrame& f) { return f.m_heldLines; }
     static wxArrayString& RecentNames(MainFrame& f) { return f.m_recentNames; }
     static wxString& UserName(MainFrame& f) { return f.m_userName; }

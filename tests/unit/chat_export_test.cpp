@@ -2,6 +2,7 @@
 
 #include "mainwindow/chat_export.h"
 #include "mainwindow/chat_writer.h"
+#include "text/log_utf8.h"
 
 namespace
 {
@@ -43,9 +44,22 @@ TEST(ChatExport, HeaderAloneGivesByteOrderMarkLogAndFooter)
 TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
 {
     const std::string footer = Latin1AsUtf16le(kHtmlLogFooter);
-    EXPECT_EQ(std::string("\xFF\xFE\xE4\x00\x0A\x00", 6) + footer, HtmlExportBytes(L"\u00e4\n"));
-    EXPECT_EQ(std::string("\xFF\xFE\xAC\x20", 4) + footer, HtmlExportBytes(L"\u20ac"));
-    // Beyond the basic plane: a surrogate pair, high surrogate first.
-    EXPECT_EQ(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6) + footer,
-              HtmlExportBytes(wxString::FromUTF8("\xF0\x9F\x98\x80")));
+    const struct
+    {
+        wxString text;
+        std::string units;
+    } cases[] = {
+        {L"\u00e4\n", std::string("\xE4\x00\x0A\x00", 4)},
+        {L"\u20ac", "\xAC\x20"},
+        // Beyond the basic plane: a surrogate pair, high surrogate first.
+        {wxString::FromUTF8("\xF0\x9F\x98\x80"), std::string("\x3D\xD8\x00\xDE", 4)},
+        // A lone surrogate value (not valid UTF-8) still reaches the export unchanged.
+        {wxString(wxUniChar(0xDC01)) + "a", std::string("\x01\xDC\x61\x00", 4)},
+    };
+    for (const auto& c : cases)
+    {
+        std::string log;
+        AppendUtf8(log, c.text);
+        EXPECT_EQ("\xFF\xFE" + c.units + footer, HtmlExportBytes(log)) << c.units.size();
+    }
 }

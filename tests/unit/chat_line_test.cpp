@@ -27,7 +27,7 @@ void ExpectScan(const ScanCase& c)
 {
     SCOPED_TRACE(c.filled);
     const ShownChatLine line = ScanChatLine(wxString::FromUTF8(c.filled), c.defaultColour);
-    EXPECT_EQ(wxString::FromUTF8(c.html), line.htmlEntry);
+    EXPECT_EQ(std::string(c.html), line.htmlEntry);
     ASSERT_EQ(c.runs.size(), line.runs.size());
     for (size_t i = 0; i < c.runs.size(); ++i)
     {
@@ -154,4 +154,16 @@ TEST(PercentEscaping, EscapesPercentFirstAndRoundTrips)
     EXPECT_EQ("%2522", EscapePercent("%22"));
     for (const char* text : {"", "plain", "%", "%22", "%25", "a\"b%c", "%2522\"\"%%"})
         EXPECT_EQ(text, UnescapePercent(EscapePercent(text))) << text;
+}
+
+TEST(ChatLineScan, LongestBlankFreeStretchEndsAtBlanksTabsAndLineFeeds)
+{
+    const struct
+    {
+        const wchar_t* text;
+        size_t longest;
+    } cases[] = {{L"", 0}, {L"  ", 0}, {L"ab cde f", 3}, {L"abc\tde", 3}, {L"ab\ncd", 2},
+                 {L"a\u00a0b\u200bc", 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.longest, LongestBlankFreeStretch(c.text)) << c.text;
 }
