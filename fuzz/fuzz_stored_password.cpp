@@ -41,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     if (!ReadStoredPassword(mark + text).empty())
         __builtin_trap();
+    // A password as a text field gives it: text that reads back as the bytes it came
+    // from (the toolkit's decoder lets some malformed sequences through).
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (std::string(utf8.data(), utf8.length()) != std::string(reinterpret_cast<const char*>(data), size))
+        return 0;
     if (ReadStoredPassword(ProtectPassword(text)) != text)
         __builtin_trap();
     return 0;

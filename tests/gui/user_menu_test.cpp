@@ -87,7 +87,7 @@ TEST_F(UserMenuTest, UserinformationWithoutSelectionOffersTheSortedRecentNames)
 TEST_F(UserMenuTest, UserinformationWhileNotConnectedOnlyMovesTheFocus)
 {
     AddUsers({"anna"});
-    // Connected, the first click would ask for a name.
+    // Were it connected, the click with nobody selected would ask for a name.
     DialogScript none;
     for (bool selected : {false, true})
     {

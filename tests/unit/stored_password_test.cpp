@@ -152,6 +152,9 @@ TEST_F(StoredPasswordTest, UnopenableEntriesGiveNoPassword)
         kProtectedEntryMark,
         wxString(kProtectedEntryMark) + "!!!!",
         wxString(kProtectedEntryMark) + "AAAA",
+        // Past the last code point: such text has no UTF-8 form, yet a settings file
+        // edited by hand can give it.
+        wxString(kProtectedEntryMark) + wxUniChar(0x11A34D) + "NtTeN6Tg",
     };
     for (const wxString& d : damaged)
         EXPECT_EQ("", ReadStoredPassword(d)) << d;
