@@ -10,11 +10,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
     DecodeBase64(text, false);
     DecodeBase64(text, true);
-    // Whatever a name holds, its key decodes back to its 8-bit form.
+    // Whatever a name or password holds, its encoding in either alphabet decodes back
+    // to its 8-bit form, and a key never holds "/", so it stays one path component.
     const wxString name = FromLobbyBytes(reinterpret_cast<const char*>(data), size);
     const std::string eightBit = EightBitForm(name);
-    if (ToLobbyBytes(DecodeBase64(EncodeBase64(name, false), false)) != eightBit &&
-        eightBit.find('\0') == std::string::npos)
-        __builtin_trap();
+    if (eightBit.find('\0') != std::string::npos)
+        return 0;
+    for (const bool passwordAlphabet : {false, true})
+    {
+        const wxString encoded = EncodeBase64(name, passwordAlphabet);
+        if (ToLobbyBytes(DecodeBase64(encoded, passwordAlphabet)) != eightBit ||
+            encoded.Find('/') != wxNOT_FOUND)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -15,9 +15,10 @@ wxString ProtectPassword(const wxString& plain)
 
 wxString ReadStoredPassword(const wxString& entry)
 {
-    const std::string text = entry.ToStdString(wxConvUTF8);
-    if (!IsProtectedEntry(text))
+    // The mark is looked for in the text itself: a hand-edited file can give a text with
+    // no UTF-8 form, and a marked entry must stay a damaged sealed one, never legacy.
+    if (!entry.StartsWith(kProtectedEntryMark))
         return DecodeBase64(entry, true);
-    const std::optional<std::string> plain = OpenSecret(text);
+    const std::optional<std::string> plain = OpenSecret(entry.ToStdString(wxConvUTF8));
     return plain ? wxString::FromUTF8(plain->data(), plain->size()) : wxString();
 }

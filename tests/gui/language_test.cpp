@@ -1,5 +1,7 @@
 // Select Language: the file dialog, the new language configuration, and the relabelling
 // of the menus, the Whisper box and the status line.
+#include <iterator>
+
 #include <wx/checkbox.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -14,21 +16,64 @@
 #include "lobby_fixture.h"
 #include "log_catcher.h"
 #include "mainwindow/ids.h"
-#include "mainwindow/menu_table.h"
 
 namespace
 {
+// The keys a language file uses, written out here rather than taken from the program's
+// own menu table, so that a renamed key fails instead of moving with the test.
+struct MenuLabel
+{
+    int id;
+    const char* group;
+    const char* key;
+    const char* english;
+};
+const MenuLabel kItems[] = {
+    {ID_LOGIN_AS, "translations/menus/vexo", "loginas", "Login as..."},
+    {ID_LOGOUT, "translations/menus/vexo", "logout", "Logout"},
+    {ID_EXIT, "translations/menus/vexo", "exit", "Exit"},
+    {ID_USER_INFORMATION, "translations/menus/user", "profile", "Userinformation..."},
+    {ID_SLAP, "translations/menus/user", "slap", "Slap..."},
+    {ID_IGNORE, "translations/menus/user", "ignore", "Ignore"},
+    {ID_IGNORE_LIST, "translations/menus/user", "ignorelist", "Ignorelist..."},
+    {ID_SAVE_CHAT, "translations/menus/view", "savechathistory", "Save Chat..."},
+    {ID_FREEZE_CHAT, "translations/menus/view", "freezechathistory", "Freeze Chat"},
+    {ID_DELETE_CHAT, "translations/menus/view", "deletechathistory", "Delete Chat"},
+    {ID_SELECT_COLOUR, "translations/menus/view", "selectcolor", "Select Color..."},
+    {ID_MANUAL_COLOUR, "translations/menus/view", "manualcolorcode", "Manual Color..."},
+    {ID_AUTO_LOGIN, "translations/menus/settings", "autologinaccount", "Activate AutoLogin for this Account"},
+    {ID_SOUND_ON_BEEP, "translations/menus/settings", "soundonbeep", "Play sound on beep"},
+    {ID_DISABLE_SLAPS, "translations/menus/settings", "disableslaps", "Disable Slaps"},
+    {ID_CHANGE_FONT, "translations/menus/settings", "changefont", "Change Font..."},
+    {ID_SELECT_LANGUAGE, "translations/menus/settings", "selectlanguage", "Select Language..."},
+    {ID_ONLINE_README, "translations/menus/help", "onlinereadme", "Online Readme"},
+    {ID_MAIL_BUGS, "translations/menus/help", "mailbugs", "Mail Bugs"},
+    {ID_ABOUT, "translations/menus/help", "about", "About Vexo 2.1..."},
+};
+
+// The menu titles in menu-bar order, all under "translations/menus".
+const struct
+{
+    const char* key;
+    const char* english;
+    const char* german;
+} kTitles[] = {
+    {"vexo", "Vexo", "V"},
+    {"user", "User", "Benutzer"},
+    {"view", "View", "Ansicht"},
+    {"settings", "Settings", "Optionen"},
+    {"help", "?", "Hilfe"},
+};
+
 // Every title and item in German, with the Whisper box and the status line.
 std::string FullGerman()
 {
     std::string ini = "[translations]\nwhisper=Fluestern\n[translations/statusbar]\nnotconnected=Getrennt\n";
-    ini += "[translations/menus]\nvexo=V\nuser=Benutzer\nview=Ansicht\nsettings=Optionen\nhelp=Hilfe\n";
-    for (const MenuItemSpec& item : kMenuItems)
-    {
-        const wxString key(item.key);
-        ini += "[" + key.BeforeLast('/').ToStdString() + "]\n" + key.AfterLast('/').ToStdString() +
-               "=DE " + item.fallback + "\n";
-    }
+    ini += "[translations/menus]\n";
+    for (const auto& title : kTitles)
+        ini += std::string(title.key) + "=" + title.german + "\n";
+    for (const MenuLabel& item : kItems)
+        ini += "[" + std::string(item.group) + "]\n" + item.key + "=DE " + item.english + "\n";
     return ini;
 }
 
@@ -41,11 +86,11 @@ protected:
     // Every label in English, or as FullGerman gives it.
     void ExpectLabels(bool german)
     {
-        for (const MenuItemSpec& item : kMenuItems)
-            EXPECT_EQ((german ? "DE " : "") + wxString(item.fallback), Bar()->GetLabel(item.id)) << item.key;
-        const char* const germanTitles[kMenuCount] = {"V", "Benutzer", "Ansicht", "Optionen", "Hilfe"};
-        for (int i = 0; i < kMenuCount; ++i)
-            EXPECT_EQ(german ? germanTitles[i] : kMenuTitles[i].fallback, Bar()->GetMenuLabelText(i));
+        for (const MenuLabel& item : kItems)
+            EXPECT_EQ((german ? "DE " : "") + wxString(item.english), Bar()->GetLabel(item.id)) << item.key;
+        ASSERT_EQ(std::size(kTitles), Bar()->GetMenuCount());
+        for (size_t i = 0; i < std::size(kTitles); ++i)
+            EXPECT_EQ(german ? kTitles[i].german : kTitles[i].english, Bar()->GetMenuLabelText(i)) << kTitles[i].key;
         EXPECT_EQ(german ? "Fluestern" : "Whisper", MainFrameProbe::WhisperBox(*frame)->GetLabel());
         EXPECT_EQ(german ? "Getrennt" : "Not connected", Status());
     }

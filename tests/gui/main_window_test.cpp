@@ -53,7 +53,7 @@ TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
     struct Case
     {
         long long x, y, width, height;
-        int expectX, expectY, expectWidth, expectHeight; // -1: left to the toolkit
+        int expectX, expectY, expectWidth, expectHeight; // a size of -1: left to the toolkit
     };
     const Case cases[] = {
         {10, 20, 300, 200, 10, 20, 300, 200},
@@ -73,6 +73,8 @@ TEST_F(FrameTest, StoredGeometryIsCorrectedByTheDisplayRules)
                       "\n");
         MainFrame& f = OpenFrame();
         const wxRect rect = f.GetRect();
+        EXPECT_EQ(c.expectX, rect.x);
+        EXPECT_EQ(c.expectY, rect.y);
         if (c.expectWidth >= 0)
             EXPECT_EQ(c.expectWidth, rect.width);
         else

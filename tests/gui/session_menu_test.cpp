@@ -264,6 +264,18 @@ TEST_F(SessionMenuTest, AutologinUsesTheAccountGroupsPasswordServerAndPort)
     EXPECT_TRUE(WaitFor([&] { return StatusText().StartsWith("Connected"); })) << StatusText();
 }
 
+TEST_F(SessionMenuTest, AutologinReadsALegacyPasswordFromAnOldSettingsFile)
+{
+    // As an older version wrote it: "alice" as her account key, "secret" in the
+    // legacy password form.
+    WriteSettings("autologin=YWxpY2U=\n[accounts/YWxpY2U=]\npassword=NtTeN6Tg\nserver=127.0.0.1\nport=" +
+                  Port() + "\n");
+    OpenFrame();
+    const testlobby::LoginAttempt login = WaitForLogin(1);
+    EXPECT_EQ("alice", login.name);
+    EXPECT_EQ("secret", login.password);
+}
+
 TEST_F(SessionMenuTest, EmptyAutologinTriesAnEmptyNameOnTheDefaultHostAndPort)
 {
     const std::string host = kDefaultLobbyHost;

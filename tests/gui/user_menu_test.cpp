@@ -84,14 +84,21 @@ TEST_F(UserMenuTest, UserinformationWithoutSelectionOffersTheSortedRecentNames)
     EXPECT_EQ(Commands({"/whois \"zoe \"x\"\""}), NewCommands());
 }
 
-TEST_F(UserMenuTest, UserinformationWhileNotConnectedAsksNothing)
+TEST_F(UserMenuTest, UserinformationWhileNotConnectedOnlyMovesTheFocus)
 {
     AddUsers({"anna"});
+    // Were it connected, the click with nobody selected would ask for a name.
     DialogScript none;
-    ClickMenu(ID_USER_INFORMATION);
-    users->SetSelection(0);
-    ClickMenu(ID_USER_INFORMATION);
-    EXPECT_EQ(0u, lobby.CommandCount());
+    for (bool selected : {false, true})
+    {
+        SCOPED_TRACE(selected ? "a user selected" : "nobody selected");
+        if (selected)
+            users->SetSelection(0);
+        users->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == users; }));
+        ClickMenu(ID_USER_INFORMATION);
+        EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == MainFrameProbe::InputLine(*frame); }));
+    }
 }
 
 TEST_F(UserMenuTest, SlapIsRefusedWithAnEmptyListOrWhileSlapsAreOff)

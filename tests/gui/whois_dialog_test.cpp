@@ -320,15 +320,24 @@ TEST_F(WhoisDialogTest, StatisticsFollowTheLengthOfTheReply)
             EXPECT_EQ(shown, !field->IsEmpty());
         }
         EXPECT_EQ(shown, !Probe::LastPlayed(d)->IsEmpty());
-        // Every choice, the gender choice included, runs the statistics handler; none
-        // of them may reach past the list.
+        // Each game and period shows its own tokens: block g holds period p's values
+        // from token 37g + 7p + 13 on, skipping the fourth, and its day at 37g + 12.
         for (unsigned g = 0; g < Probe::Game(d)->GetCount(); ++g)
             for (int p = 0; p < 5; ++p)
             {
+                SCOPED_TRACE(testing::Message() << "game " << g << ", period " << p);
                 Choose(Probe::Game(d), g);
                 Choose(Probe::Period(d), p);
+                const size_t n = 37 * g + 7 * p + 13;
+                const auto token = [](size_t i) { return wxString::Format("s%zu", i); };
+                EXPECT_EQ((std::vector<wxString>{token(n), token(n + 1), token(n + 2), token(n + 4), token(n + 5)}),
+                          Values(Probe::Statistics(d)));
+                EXPECT_EQ(g == 0 ? "01.01.2000 02:00:00" : "01.01.2000 14:00:00", Probe::LastPlayed(d)->GetValue());
             }
+        // The gender choice runs the statistics handler too; it keeps the shown block.
+        const std::vector<wxString> before = Values(Probe::Statistics(d));
         Choose(Probe::Gender(d), 0);
+        EXPECT_EQ(before, Values(Probe::Statistics(d)));
     }
 
     WhoisDialog& empty = Open(wxArrayString(), false);

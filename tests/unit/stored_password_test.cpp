@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include "platform/secret_store.h"
-#include "text/account_key.h"
 #include "text/stored_password.h"
 
 namespace fs = std::filesystem;
@@ -126,8 +125,13 @@ TEST_F(StoredPasswordTest, AnExistingKeyIsUsedAndNeverReplaced)
 
 TEST_F(StoredPasswordTest, LegacyEntriesAreDecodedWithThePasswordAlphabet)
 {
-    for (const wchar_t* password : {L"secret", L"\u00e4bc", L""})
-        EXPECT_EQ(password, ReadStoredPassword(EncodeBase64(password, true)));
+    const struct
+    {
+        const char* entry;
+        const wchar_t* password;
+    } entries[] = {{"NtTeN6Tg", L"secret"}, {"NvcCNlmS9dZI2+==", L"p\u00e4ss w0rd!"}, {"", L""}};
+    for (const auto& e : entries)
+        EXPECT_EQ(e.password, ReadStoredPassword(e.entry)) << e.entry;
     // Reading never makes a key.
     EXPECT_FALSE(fs::exists(KeyFile()));
 }
@@ -148,6 +152,9 @@ TEST_F(StoredPasswordTest, UnopenableEntriesGiveNoPassword)
         kProtectedEntryMark,
         wxString(kProtectedEntryMark) + "!!!!",
         wxString(kProtectedEntryMark) + "AAAA",
+        // Past the last code point: such text has no UTF-8 form, yet a settings file
+        // edited by hand can give it.
+        wxString(kProtectedEntryMark) + wxUniChar(0x11A34D) + "NtTeN6Tg",
     };
     for (const wxString& d : damaged)
         EXPECT_EQ("", ReadStoredPassword(d)) << d;
