@@ -14,20 +14,18 @@
 
 namespace
 {
-// What one input notification takes from the socket. Whatever stays unread in the
-// kernel keeps the socket readable, so the toolkit reports it again on a later turn of
-// the event loop: during a burst, typed keys, menus and redraws are served between
-// slices, and the sender is held back by TCP instead of filling our memory.
-constexpr wxUint32 kInputSlice = 16 * 1024;
-
-// At most one slice of what has arrived, without waiting for more. With the socket's
-// usual flags a read finding nothing pending waits for input (for minutes).
+// Whatever stays unread in the kernel keeps the socket readable, so the toolkit reports
+// it again on a later turn of the event loop: during a burst, typed keys, menus and
+// redraws are served between slices, and the sender is held back by TCP instead of
+// filling our memory. The read takes at most one slice of what has arrived, without
+// waiting for more: with the socket's usual flags a read finding nothing pending waits
+// for input (for minutes).
 std::string ReadSlice(wxSocketBase& socket)
 {
     const wxSocketFlags flags = socket.GetFlags();
     socket.SetFlags(flags | wxSOCKET_NOWAIT_READ);
     std::string received(kInputSlice, '\0');
-    socket.Read(&received[0], kInputSlice);
+    socket.Read(&received[0], static_cast<wxUint32>(kInputSlice));
     received.resize(socket.LastCount());
     socket.SetFlags(flags);
     return received;
