@@ -3,7 +3,9 @@
 // through the socket, the framing, the dispatcher and ShowLine. While the burst runs, a
 // thread posts a key event to the input line every few milliseconds; the time from
 // posting to the input line's handler is the latency a user typing during the burst
-// would feel (median and maximum over the burst).
+// would feel (median and maximum over the burst). Next to it, the CPU time the GUI
+// thread spent while each key waited: on a busy machine the wall time also holds the
+// time the thread was not running at all, and this shows what our handlers took.
 // In the same run, the chat view's floor: the same lines as bare AppendText calls with
 // one SetDefaultStyle each, turning the event loop as often as the burst did (spread
 // evenly over the lines), so both sides pay the same redraws and layout between turns.
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -120,8 +123,10 @@ private:
 class KeyLatency
 {
 public:
+    // Made on the GUI thread.
     explicit KeyLatency(wxTextCtrl* inputLine) : m_inputLine(inputLine)
     {
+        pthread_getcpuclockid(pthread_self(), &m_guiClock);
         m_inputLine->Bind(wxEVT_KEY_DOWN, &KeyLatency::OnKey, this);
     }
     ~KeyLatency() { m_inputLine->Unbind(wxEVT_KEY_DOWN, &KeyLatency::OnKey, this); }
@@ -134,7 +139,7 @@ public:
             {
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
-                    m_posted.push_back(Clock::now());
+                    m_posted.push_back({Clock::now(), GuiCpuMs()});
                 }
                 auto* key = new wxKeyEvent(wxEVT_KEY_DOWN);
                 key->m_keyCode = 'a';
@@ -158,26 +163,45 @@ public:
         return m_posted.empty();
     }
 
-    // Milliseconds each key waited, in the order they were posted; clears the samples.
-    std::vector<double> TakeSamples() { return std::move(m_waited); }
+    // Milliseconds each key waited, and the GUI thread's CPU milliseconds meanwhile, in
+    // the order they were posted; clears the samples.
+    std::vector<double> TakeWaits() { return std::move(m_waited); }
+    std::vector<double> TakeGuiCpu() { return std::move(m_guiCpu); }
 
 private:
+    struct Posted
+    {
+        Clock::time_point wall;
+        double guiCpuMs;
+    };
+
+    double GuiCpuMs() const
+    {
+        timespec now;
+        clock_gettime(m_guiClock, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
     void OnKey(wxKeyEvent&)
     {
         const Clock::time_point now = Clock::now();
+        const double cpu = GuiCpuMs();
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_posted.empty())
             return;
-        m_waited.push_back(Milliseconds(now - m_posted.front()));
+        m_waited.push_back(Milliseconds(now - m_posted.front().wall));
+        m_guiCpu.push_back(cpu - m_posted.front().guiCpuMs);
         m_posted.pop_front();
     }
 
     wxTextCtrl* m_inputLine;
+    clockid_t m_guiClock{};
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
-    std::deque<Clock::time_point> m_posted;
+    std::deque<Posted> m_posted;
     std::vector<double> m_waited;
+    std::vector<double> m_guiCpu;
 };
 
 // Pumps until the condition holds; false when the deadline passes first.
@@ -310,7 +334,7 @@ int main(int, char** argv)
 
     wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
     std::vector<Phase> floors, bursts;
-    std::vector<std::vector<double>> latencies;
+    std::vector<std::vector<double>> latencies, guiCpu;
     bool complete = true;
     {
         KeyLatency keys(MainFrameProbe::InputLine(*frame));
@@ -319,7 +343,8 @@ int main(int, char** argv)
             view->Clear();
             Settle();
             bursts.push_back(Protocol(*frame, lobby, keys));
-            latencies.push_back(keys.TakeSamples());
+            latencies.push_back(keys.TakeWaits());
+            guiCpu.push_back(keys.TakeGuiCpu());
             complete =
                 complete && view->GetValue().EndsWith("last: " + MessageText(kLines - 1) + "\n");
             view->Clear();
@@ -332,13 +357,15 @@ int main(int, char** argv)
                 complete ? "" : " (INCOMPLETE: a last line is missing)");
     // Memory the toolkit keeps after Clear is reused by the next round, and the HTML log
     // only grows: the first round's peaks are the ones of a fresh window.
-    std::vector<double> allLatencies;
+    std::vector<double> allLatencies, allGuiCpu;
     for (int round = 0; round < kRounds; ++round)
     {
         PrintRound(round, "lobby to chat view", bursts[round]);
         PrintRound(round, "floor (AppendText)", floors[round]);
         PrintLatency("        key latency during the burst", latencies[round]);
+        PrintLatency("        GUI thread's CPU time while a key waited", guiCpu[round]);
         allLatencies.insert(allLatencies.end(), latencies[round].begin(), latencies[round].end());
+        allGuiCpu.insert(allGuiCpu.end(), guiCpu[round].begin(), guiCpu[round].end());
     }
     PrintMedian("lobby to chat view", bursts);
     PrintMedian("floor (AppendText)", floors);
@@ -347,6 +374,7 @@ int main(int, char** argv)
     std::printf("lobby / floor: %.2f times the wall time, %.2f times the CPU time\n",
                 Median(bursts, wall) / Median(floors, wall), Median(bursts, cpu) / Median(floors, cpu));
     PrintLatency("key latency during the bursts, all rounds", allLatencies);
+    PrintLatency("GUI thread's CPU time while a key waited, all rounds", allGuiCpu);
 
     frame->Destroy();
     for (int i = 0; i < 20; ++i)
