@@ -457,8 +457,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
                                      row.fault) != std::end(kKnownStalls);
         if (!known)
         {
-            EXPECT_LT(stall, kLongestStall)
-                << "the window did not answer for " << Seconds(stall) << " s";
+            EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
         }
         std::printf("  %-66s %6.2f s, longest without an answer %5.2f s%s\n", row.fault,
                     Seconds(Clock::now() - started), Seconds(stall), known ? " (known)" : "");
