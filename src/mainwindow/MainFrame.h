@@ -110,6 +110,7 @@ private:
 
     // Input framing and login reply (session/input_framing.cpp).
     void OnSocketInput();
+    void HandleInputSlice(const std::string& received);
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
     void OnInputEnter(wxCommandEvent& event);
@@ -163,6 +164,13 @@ private:
     // Bytes of a message that the last input notification cut off; TCP keeps no
     // write boundaries, so the next notification completes it.
     std::string m_pendingInput;
+    // Input is handled one slice per notification. While a slice is being handled (a
+    // message may open a modal box), later input and the loss wait their turn.
+    bool m_handlingInput = false;
+    bool m_inputWaiting = false;
+    bool m_lossWaiting = false;
+    // Counts the connections started, so that a slice stops at the end of its own.
+    unsigned m_connections = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -40,8 +40,11 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
         m_socket->Close();
     m_userName = name;
     m_password = password;
-    // Bytes the old connection left unfinished must not prefix the new one's.
+    // Bytes the old connection left unfinished must not prefix the new one's, and a
+    // loss it reported while a slice was being handled is no longer news.
     m_pendingInput.clear();
+    m_lossWaiting = false;
+    ++m_connections;
 
     const wxString autoLogin = m_config->Read("autologin", wxString());
     m_settingsMenu->Check(ID_AUTO_LOGIN, autoLogin == EncodeBase64(m_userName, false));
@@ -88,7 +91,11 @@ void MainFrame::OnSocketEvent(wxSocketEvent& event)
         OnConnected();
         break;
     case wxSOCKET_LOST:
-        OnConnectionLost();
+        // Reported after every line read before it, once the slice is handled.
+        if (m_handlingInput)
+            m_lossWaiting = true;
+        else
+            OnConnectionLost();
         break;
     case wxSOCKET_OUTPUT:
         break;

@@ -49,6 +49,10 @@ struct ReceivedMessage
 constexpr size_t kMaxLineLength = 1u << 20;
 constexpr size_t kMaxRecordLength = 1u << 20;
 
+// The most the socket's input handler reads per notification: what stays unread is
+// reported again on a later turn of the event loop, so a burst is handled in slices.
+constexpr size_t kInputSlice = 16 * 1024;
+
 // Appends the complete messages of carry-over + data to `out`, in order, and leaves
 // in `pending` what is still incomplete. Treat `pending` as opaque: start it empty,
 // keep it between calls, clear it to start afresh.

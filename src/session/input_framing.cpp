@@ -1,4 +1,5 @@
 // Reading what the server sent: server lines and the login reply.
+#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/socket.h>
 
@@ -14,22 +15,19 @@
 
 namespace
 {
-constexpr wxUint32 kReadPiece = 1024;
-
-// Everything that has arrived, without waiting for more. With the socket's usual
-// flags a read finding nothing pending waits for input (for minutes), which would
-// freeze the window whenever exactly a multiple of the piece size was waiting.
-std::string ReadArrived(wxSocketBase& socket)
+// Whatever stays unread in the kernel keeps the socket readable, so the toolkit reports
+// it again on a later turn of the event loop: during a burst, typed keys, menus and
+// redraws are served between slices, and the sender is held back by TCP instead of
+// filling our memory. The read takes at most one slice of what has arrived, without
+// waiting for more: with the socket's usual flags a read finding nothing pending waits
+// for input (for minutes).
+std::string ReadSlice(wxSocketBase& socket)
 {
     const wxSocketFlags flags = socket.GetFlags();
     socket.SetFlags(flags | wxSOCKET_NOWAIT_READ);
-    std::string received;
-    char piece[kReadPiece];
-    do
-    {
-        socket.Read(piece, kReadPiece);
-        received.append(piece, socket.LastCount());
-    } while (socket.LastCount() == kReadPiece);
+    std::string received(kInputSlice, '\0');
+    socket.Read(&received[0], static_cast<wxUint32>(kInputSlice));
+    received.resize(socket.LastCount());
     socket.SetFlags(flags);
     return received;
 }
@@ -71,14 +69,41 @@ const Refusal* FindRefusal(const wxString& reason)
 
 void MainFrame::OnSocketInput()
 {
-    const std::string received = ReadArrived(*m_socket);
+    // A refusal's message box runs a nested event loop, which may report more input:
+    // reading it there would put its lines before the rest of ours. It is read once
+    // ours are handled.
+    if (m_handlingInput)
+    {
+        m_inputWaiting = true;
+        return;
+    }
+    m_handlingInput = true;
+    do
+    {
+        m_inputWaiting = false;
+        HandleInputSlice(ReadSlice(*m_socket));
+    } while (m_inputWaiting);
+    m_handlingInput = false;
+
+    if (m_lossWaiting)
+    {
+        m_lossWaiting = false;
+        if (!wxTheApp->IsScheduledForDestruction(this))
+            OnConnectionLost();
+    }
+}
+
+void MainFrame::HandleInputSlice(const std::string& received)
+{
     std::vector<ReceivedMessage> messages;
     CutMessages(m_pendingInput, received.data(), received.size(), messages);
 
-    // A refusal's message box runs a nested event loop that may call us again; the
-    // carry-over is settled by now, and this call keeps only its own messages.
+    const unsigned connection = m_connections;
     for (const ReceivedMessage& message : messages)
     {
+        // A new connection started in a nested event loop: the rest was the old one's.
+        if (connection != m_connections)
+            return;
         if (message.kind == ReceivedMessage::ServerLine)
         {
             HandleServerLine(FromLobbyBytes(message.bytes));

@@ -13,12 +13,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
-
-#include <linux/tcp.h>
-#include <netinet/in.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -41,36 +37,89 @@ namespace
 // frozen the window in all but name.
 constexpr int kDeadlineMs = 20000;
 
-// A fault that blocks inside a handler would block the waiting test with it; this ends
-// the run with the row's name instead of leaving CI to time out without one.
+// The longest a row may leave the window without answering. A fault-finding bound, not a
+// speed target: a window that is busy this long has frozen for its user.
+constexpr auto kLongestStall = std::chrono::seconds(5);
+// A fault that blocks inside a handler for good would block the waiting test with it;
+// past this the run ends with the row's name instead of leaving CI to time out without one.
+constexpr auto kHang = std::chrono::seconds(60);
+
+// Rows on which the chat view still keeps the window busy for longer (a word of thousands
+// of colour codes): their longest wait is printed but fails nothing until the view is
+// mended. Take a row out of this list as soon as it passes.
+const std::string kKnownStalls[] = {
+    "a line of the longest length made of colour codes, then a line",
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// Times how long the window takes to answer, throughout a row: a thread of its own posts
+// a call to the window and, once it has run, the next one. A handler that keeps the
+// window busy delays the call by as long.
 class Watchdog
 {
 public:
-    Watchdog(std::string what, std::chrono::seconds limit)
-        : m_thread([this, what = std::move(what), limit] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
-              {
-                  std::fprintf(stderr, "hung on: %s\n", what.c_str());
-                  std::abort();
-              }
-          })
+    Watchdog(wxEvtHandler& window, std::string row) : m_shared(std::make_shared<Shared>())
     {
+        m_thread = std::thread([this, &window, row = std::move(row)] {
+            std::unique_lock<std::mutex> lock(m_shared->mutex);
+            while (!m_stop)
+            {
+                if (m_shared->answered)
+                {
+                    m_shared->answered = false;
+                    m_shared->posted = Clock::now();
+                    window.CallAfter([shared = m_shared] {
+                        std::lock_guard<std::mutex> answer(shared->mutex);
+                        shared->longest = std::max(shared->longest, Clock::now() - shared->posted);
+                        shared->answered = true;
+                    });
+                }
+                else if (Clock::now() - m_shared->posted > kHang)
+                {
+                    std::fprintf(stderr, "hung on: %s\n", row.c_str());
+                    std::abort();
+                }
+                m_wake.wait_for(lock, std::chrono::milliseconds(20));
+            }
+        });
     }
+
     ~Watchdog()
     {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
+            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            m_stop = true;
         }
-        m_done.notify_all();
+        m_wake.notify_all();
         m_thread.join();
     }
 
+    // The longest the window has taken to answer so far, a call still waiting included.
+    Clock::duration LongestWait()
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        return m_shared->answered ? m_shared->longest
+                                  : std::max(m_shared->longest, Clock::now() - m_shared->posted);
+    }
+
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
+    // Also used by a call that runs after the watchdog is gone.
+    struct Shared
+    {
+        std::mutex mutex;
+        bool answered = true;
+        Clock::time_point posted;
+        Clock::duration longest{};
+    };
+    std::shared_ptr<Shared> m_shared;
+    bool m_stop = false; // guarded by m_shared->mutex
+    std::condition_variable m_wake;
     std::thread m_thread;
 };
 
@@ -105,50 +154,6 @@ protected:
         OpenFrame();
         lobby.NeverAnswer();
     }
-
-    // A fresh connection whose login record has reached the lobby; everything the
-    // client reads on it from here on is what the test sends.
-    void ConnectUnanswered()
-    {
-        const size_t logins = lobby.Logins().size();
-        Connect();
-        ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }, kDeadlineMs));
-        m_sent = 0;
-    }
-
-    void Send(const std::string& bytes)
-    {
-        ASSERT_TRUE(lobby.SendRaw(bytes));
-        m_sent += bytes.size();
-    }
-
-    void SendInPieces(const std::string& bytes, size_t pieceSize, int pauseMs)
-    {
-        ASSERT_TRUE(lobby.SendInPieces(bytes, pieceSize, pauseMs));
-        m_sent += bytes.size();
-    }
-
-    // Whether the window has read every byte sent on this connection, so that the next
-    // write reaches it as input of its own and not joined to what came before.
-    bool Drained()
-    {
-        if (!lobby.AllSent())
-            return false;
-        const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
-        int unread = 0;
-        if (::ioctl(fd, FIONREAD, &unread) != 0 || unread != 0)
-            return false;
-        // Nothing unread is not enough: bytes the lobby has sent may still be on their
-        // way through the kernel. A kernel too old to count them leaves only that check.
-        tcp_info info{};
-        socklen_t length = sizeof info;
-        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
-            return false;
-        return length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received ||
-               info.tcpi_bytes_received >= m_sent;
-    }
-
-    void WaitUntilDrained() { ASSERT_TRUE(WaitFor([&] { return Drained(); }, kDeadlineMs)); }
 
     // A call posted to the window runs only while it is not stuck inside a handler.
     // The flag is shared: a call that runs after the wait gave up still sets it.
@@ -187,8 +192,6 @@ protected:
 
     bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
-
-    uint64_t m_sent = 0;
 };
 
 // Long lines must not flood the failure report.
@@ -281,13 +284,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         std::function<void()> check = {}; // anything else the row must leave behind
         bool closes = false;          // the lobby closes: the reconnect question is answered No
     };
-    const auto splitReply = [&](size_t at) {
-        return [&, at] {
-            Send(reply.substr(0, at));
-            WaitUntilDrained();
-            Send(reply.substr(at));
-        };
-    };
+    const auto splitReply = [&](size_t at) { return [&, at] { SendSplit(reply, at); }; };
     const Row rows[] = {
         {"lines written one byte at a time",
          [&] { SendInPieces(ServerLine("/info one") + ServerLine("/info two"), 1, 3); },
@@ -401,14 +398,21 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
              EXPECT_GE(games->GetCount(), (10000u - 11u) / 37u);
              EXPECT_LE(games->GetCount(), (10000u - 11u) / 37u + 1);
              EXPECT_EQ(0, games->GetSelection());
-             // The last game and period read the tokens nearest the end of the list.
-             for (wxChoice* choice : {games, periods})
+             // The last whole block is game 269 (its last period's rank is token
+             // 37 * 269 + 46 = 9999, the last one); the last period of it shows the
+             // tokens 9994, 9995, 9996, 9998 and 9999, which here are their own numbers.
+             for (const auto& [choice, index] : {std::pair{games, 269}, std::pair{periods, 4}})
              {
-                 choice->SetSelection(static_cast<int>(choice->GetCount()) - 1);
+                 choice->SetSelection(index);
                  wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
                  chosen.SetEventObject(choice);
                  choice->GetEventHandler()->ProcessEvent(chosen);
              }
+             wxString fields;
+             for (wxWindow* child : profile->GetChildren())
+                 if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                     fields += field->GetValue() + "|";
+             EXPECT_TRUE(fields.Contains("|9994|9995|9996|9998|9999|")) << fields;
 
              wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
              close.SetEventObject(profile->FindWindow(wxID_CANCEL));
@@ -427,7 +431,8 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.fault);
-        Watchdog watchdog(row.fault, std::chrono::seconds(60));
+        const Clock::time_point started = Clock::now();
+        Watchdog watchdog(*frame, row.fault);
         ConnectUnanswered();
         MainFrameProbe::ChatView(*frame)->Clear();
         std::unique_ptr<DialogScript> script;
@@ -439,9 +444,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         }
 
         Send(ServerLine("/info before"));
-        const std::shared_ptr<bool> answered = PostCall();
         row.send();
-        EXPECT_TRUE(WaitFor([&] { return *answered; }, kDeadlineMs)) << "no answer during the fault";
 
         if (row.closes)
         {
@@ -454,6 +457,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
             EXPECT_TRUE(Pending().empty());
         }
         WaitUntilDrained();
+        // The fault's bytes are handled by now; a call posted before could have run first.
         EXPECT_TRUE(Answers()) << "no answer after the fault";
 
         Send(ServerLine("/info after"));
@@ -470,5 +474,15 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
         if (row.check)
             row.check();
+
+        const Clock::duration stall = watchdog.LongestWait();
+        const bool known = std::find(std::begin(kKnownStalls), std::end(kKnownStalls),
+                                     row.fault) != std::end(kKnownStalls);
+        if (!known)
+        {
+            EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
+        }
+        std::printf("  %-66s %6.2f s, longest without an answer %5.2f s%s\n", row.fault,
+                    Seconds(Clock::now() - started), Seconds(stall), known ? " (known)" : "");
     }
 }

@@ -16,16 +16,20 @@
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition())
+    for (;;)
     {
+        const bool held = condition();
+        // The clock first: a condition that came true during one long turn of the loop
+        // came too late, for the window did not answer during that turn.
         if (std::chrono::steady_clock::now() > deadline)
             return false;
+        if (held)
+            return true;
         wxTheApp->Yield(true);
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return true;
 }
 
 void PumpEvents(int milliseconds)
@@ -95,7 +99,8 @@ void FrameTest::CloseFrame()
 {
     frame->Destroy();
     frame = nullptr;
-    WaitFor([] { return wxTopLevelWindows.empty(); }, 5000);
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }, 5000))
+        << "a window is still open after the main window closed";
 }
 
 void FrameTest::ClickMenu(int id)

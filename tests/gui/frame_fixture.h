@@ -9,7 +9,8 @@
 
 #include "probe.h"
 
-// Pumps the event loop until the condition holds or the deadline passes.
+// Pumps the event loop until the condition holds; false when the deadline passes first,
+// also when the condition came true during a turn of the loop that overran it.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Lets pending events run for a short while (for "nothing happens" checks).

@@ -67,23 +67,6 @@ protected:
         lobby.NeverAnswer();
     }
 
-    // A fresh connection whose login record has reached the lobby, so the next bytes
-    // the lobby sends are the first the window reads on it.
-    void ConnectUnanswered()
-    {
-        const size_t logins = lobby.Logins().size();
-        Connect();
-        ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
-    }
-
-    // The bytes in two writes, the second when the window has surely read the first.
-    void SendSplit(const std::string& bytes, size_t at)
-    {
-        lobby.SendRaw(bytes.substr(0, at));
-        lobby.Pause(150);
-        lobby.SendRaw(bytes.substr(at));
-    }
-
     wxString ChatText() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
 
     bool LoggedIn() { return StatusStartsWith("Connected with "); }
@@ -105,7 +88,7 @@ TEST_F(FramingTest, ReplyArrivesWholeHoweverTheBytesAreSplitOrJoined)
         {"split across two writes", [&] { SendSplit(reply, reply.size() / 2); }},
         {"length field split", [&] { SendSplit(reply, 2); }},
         {"a damaged record skipped, the next in the same write handled",
-         [&] { lobby.SendRaw(damaged + reply); }},
+         [&] { Send(damaged + reply); }},
     };
     for (const auto& c : cases)
     {
@@ -135,9 +118,9 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
     } cases[] = {
         {"a line split across two writes", [&] { SendSplit(one, 10); }, "bob: one\n", 1},
         {"a line whose NUL comes alone", [&] { SendSplit(one, one.size() - 1); }, "bob: one\n", 1},
-        {"two lines and a reply in one write", [&] { lobby.SendRaw(one + two + reply); },
+        {"two lines and a reply in one write", [&] { Send(one + two + reply); },
          "bob: one\nbob: two\nWelcome to Ostranet", 2},
-        {"a damaged record between two lines", [&] { lobby.SendRaw(one + damaged + two); },
+        {"a damaged record between two lines", [&] { Send(one + damaged + two); },
          "bob: one\nbob: two\n", 2},
     };
     for (const auto& c : cases)
@@ -162,9 +145,9 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
     {
         SCOPED_TRACE(size);
         ConnectUnanswered();
-        lobby.SendRaw(reply + PadLine(size - reply.size()));
+        Send(reply + PadLine(size - reply.size()));
         lobby.Pause(1000);
-        lobby.SendRaw(laterBytes);
+        Send(laterBytes);
         // A read that waited for more input would return only with the later bytes,
         // and they would already be held when the reply took effect.
         ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
@@ -192,7 +175,7 @@ TEST_F(FramingTest, BrokenRecordsNeitherCrashNorHangAndLaterInputIsStillRead)
     {
         SCOPED_TRACE(c.what);
         ConnectUnanswered();
-        lobby.SendRaw(c.bytes);
+        Send(c.bytes);
         ASSERT_TRUE(WaitFor([&] { return lobby.AllSent(); }));
         ASSERT_TRUE(WaitFor([&] { return Pending().size() == c.pendingAfter; }));
         PumpEvents(100);

@@ -1,8 +1,22 @@
 #include "lobby_fixture.h"
 
+#include <cstddef>
+
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <wx/socket.h>
 #include <wx/statusbr.h>
 
 #include "text/account_key.h"
+
+namespace
+{
+// Generous: CI machines may be slow and busy.
+constexpr int kLobbyDeadlineMs = 20000;
+} // namespace
 
 void LobbyTest::SetUp()
 {
@@ -25,6 +39,56 @@ bool LobbyTest::LogIn(const wxString& name, const wxString& password)
 {
     Connect(name, password);
     return WaitFor([&] { return StatusStartsWith("Connected with "); });
+}
+
+void LobbyTest::ConnectUnanswered()
+{
+    const size_t logins = lobby.Logins().size();
+    Connect();
+    ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }, kLobbyDeadlineMs));
+    m_sent = 0;
+}
+
+void LobbyTest::Send(const std::string& bytes)
+{
+    ASSERT_TRUE(lobby.SendRaw(bytes));
+    m_sent += bytes.size();
+}
+
+void LobbyTest::SendInPieces(const std::string& bytes, size_t pieceSize, int pauseMs)
+{
+    ASSERT_TRUE(lobby.SendInPieces(bytes, pieceSize, pauseMs));
+    m_sent += bytes.size();
+}
+
+void LobbyTest::SendSplit(const std::string& bytes, size_t at)
+{
+    Send(bytes.substr(0, at));
+    WaitUntilDrained();
+    Send(bytes.substr(at));
+}
+
+bool LobbyTest::Drained()
+{
+    if (!lobby.AllSent())
+        return false;
+    const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
+    int unread = 0;
+    if (::ioctl(fd, FIONREAD, &unread) != 0 || unread != 0)
+        return false;
+    // Nothing unread is not enough: bytes the lobby has sent may still be on their way
+    // through the kernel. A kernel too old to count them leaves only that check.
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
+        return false;
+    return length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received ||
+           info.tcpi_bytes_received >= m_sent;
+}
+
+void LobbyTest::WaitUntilDrained()
+{
+    ASSERT_TRUE(WaitFor([&] { return Drained(); }, kLobbyDeadlineMs));
 }
 
 wxString LobbyTest::StatusText() const

@@ -8,10 +8,15 @@
 //       ASSERT_TRUE(WaitFor([&] { return ...; }));
 //   }
 //
+// Tests of what the client makes of bytes the lobby would never send call
+// lobby.NeverAnswer(), then ConnectUnanswered(), Send(...) and WaitUntilDrained().
+//
 // The window is closed before the lobby stops, so tearing down never reports a lost
 // connection (which would ask the reconnect question).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <wx/string.h>
@@ -30,6 +35,22 @@ protected:
     // Connect, then wait until the status line shows the accepted login.
     bool LogIn(const wxString& name = "demo", const wxString& password = "demo");
 
+    // For tests that send the client their own bytes (after lobby.NeverAnswer()):
+    // a fresh connection whose login record has reached the lobby, so that everything
+    // the client reads on it from here on is what the test sends.
+    void ConnectUnanswered();
+    // Sending on that connection, counted so that Drained can tell when all of it is read.
+    void Send(const std::string& bytes);
+    void SendInPieces(const std::string& bytes, size_t pieceSize, int pauseMs);
+    // The bytes in two writes, the second once the window has read the first.
+    void SendSplit(const std::string& bytes, size_t at);
+    // Whether the window has read every byte sent on this connection, so that the next
+    // write reaches it as input of its own and not joined to what came before. The window
+    // handles what it reads before it turns the event loop again, so a wait for this
+    // also waits for the handling.
+    bool Drained();
+    void WaitUntilDrained();
+
     wxString StatusText() const;
     bool StatusStartsWith(const wxString& prefix) const;
 
@@ -39,4 +60,7 @@ protected:
     std::string AccountSettings(const wxString& name, const std::string& extra = "") const;
 
     testlobby::TestLobby lobby;
+
+private:
+    uint64_t m_sent = 0;
 };

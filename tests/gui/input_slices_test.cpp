@@ -1,0 +1,195 @@
+// A burst from the lobby is handled a slice at a time, against a real socket: each line
+// shown once and in order however the slices cut it, a loss reported after the burst's
+// last line, and a connection started between two slices free of the old one's bytes.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/modalhook.h>
+#include <wx/socket.h>
+#include <wx/textctrl.h>
+
+#include "dialog_script.h"
+#include "lobby_fixture.h"
+#include "session/framing.h"
+#include "wire.h"
+
+namespace
+{
+// Channel messages of assorted lengths that fill exactly `size` bytes, and the chat
+// they make, one "bob: text" line each.
+struct Burst
+{
+    std::string bytes;
+    std::vector<size_t> lineBytes; // each line's bytes on the wire, NUL included
+    wxString chat;
+};
+
+constexpr size_t kLongestLine = 160;
+
+Burst MakeBurst(size_t size)
+{
+    Burst burst;
+    const auto add = [&](const std::string& text) {
+        const std::string line = testlobby::ServerLine("/send bob \"" + text + "\"");
+        burst.bytes += line;
+        burst.lineBytes.push_back(line.size());
+        burst.chat += "bob: " + wxString(text) + "\n";
+    };
+    // Each of these lines takes 20 to 125 bytes, so at least 35 are left for the last.
+    for (int i = 0; size - burst.bytes.size() > kLongestLine; ++i)
+        add("line " + std::to_string(i) + " " + std::string(i * 37 % 100, char('a' + i % 26)));
+    // The last line takes what is left; "/send bob \"last \"" and its NUL are 18 bytes.
+    add("last " + std::string(size - burst.bytes.size() - 18, 'z'));
+    return burst;
+}
+
+int CountLines(const wxString& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Runs before the window's own handler of every input notification.
+class InputSpy
+{
+public:
+    InputSpy(wxWindow& window, std::function<void()> onInput) : m_window(window), m_onInput(onInput)
+    {
+        m_window.Bind(wxEVT_SOCKET, &InputSpy::OnSocket, this);
+    }
+    ~InputSpy() { m_window.Unbind(wxEVT_SOCKET, &InputSpy::OnSocket, this); }
+
+private:
+    void OnSocket(wxSocketEvent& event)
+    {
+        if (event.GetSocketEvent() == wxSOCKET_INPUT)
+            m_onInput();
+        event.Skip();
+    }
+
+    wxWindow& m_window;
+    std::function<void()> m_onInput;
+};
+
+// Notes the chat as it was when a modal dialog came.
+class ChatWhenAsked : public wxModalDialogHook
+{
+public:
+    explicit ChatWhenAsked(wxTextCtrl* view) : m_view(view) { Register(); }
+    ~ChatWhenAsked() override { Unregister(); }
+    wxString chat;
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        chat = m_view->GetValue();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxTextCtrl* m_view;
+};
+
+class InputSlicesTest : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        OpenFrame();
+        lobby.NeverAnswer();
+    }
+
+    wxTextCtrl* View() { return MainFrameProbe::ChatView(*frame); }
+    wxString Chat() { return View()->GetValue(); }
+};
+} // namespace
+
+TEST_F(InputSlicesTest, EveryLineOfABurstIsShownOnceAndInOrderOneSliceAtATime)
+{
+    // Exactly one and exactly three slices waiting leave nothing to report later, which
+    // must not leave the window waiting; the last size ends inside a slice.
+    for (size_t size : {kInputSlice, 3 * kInputSlice, 3 * kInputSlice + 5000})
+    {
+        SCOPED_TRACE(size);
+        ConnectUnanswered();
+        View()->Clear();
+        const Burst burst = MakeBurst(size);
+        std::vector<int> linesBefore; // lines in the chat when each notification came
+        {
+            InputSpy spy(*frame, [&] { linesBefore.push_back(CountLines(Chat())); });
+            Send(burst.bytes);
+            EXPECT_TRUE(WaitFor([&] { return Chat() == burst.chat; })) << Chat().Right(200);
+            WaitUntilDrained();
+            PumpEvents(100);
+            linesBefore.push_back(CountLines(Chat()));
+        }
+        EXPECT_EQ(burst.chat, Chat());
+
+        // The lines one notification showed came in one slice, with the start of the
+        // first of them perhaps carried over from the slice before.
+        for (size_t n = 0; n + 1 < linesBefore.size(); ++n)
+        {
+            size_t bytes = 0;
+            for (int line = linesBefore[n]; line < linesBefore[n + 1]; ++line)
+                bytes += burst.lineBytes[line];
+            EXPECT_LE(bytes, kInputSlice + kLongestLine) << "notification " << n;
+        }
+    }
+}
+
+TEST_F(InputSlicesTest, ALossRightAfterABurstIsReportedAfterItsLastLine)
+{
+    lobby.AcceptAll();
+    ASSERT_TRUE(LogIn());
+    View()->Clear();
+    const Burst burst = MakeBurst(3 * kInputSlice + 5000);
+
+    DialogScript script;
+    InfoStep& question = script.ExpectInfo().PressNo();
+    ChatWhenAsked asked(View());
+    ASSERT_TRUE(lobby.SendRaw(burst.bytes));
+    ASSERT_TRUE(lobby.CloseConnection());
+    ASSERT_TRUE(WaitFor([&] { return question.Came(); }));
+    script.Verify();
+
+    // The burst whole, then the left-channel line of the loss, then the question.
+    ASSERT_TRUE(asked.chat.StartsWith(burst.chat)) << asked.chat.Right(200);
+    const wxString after = asked.chat.Mid(burst.chat.length());
+    EXPECT_TRUE(after.EndsWith("User demo left channel\n")) << after;
+    EXPECT_EQ(1, CountLines(after)) << after;
+    EXPECT_EQ(asked.chat, Chat());
+    EXPECT_EQ("Not connected", StatusText());
+}
+
+TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
+{
+    ConnectUnanswered();
+    View()->Clear();
+    const Burst burst = MakeBurst(5 * kInputSlice + 100);
+    const size_t logins = lobby.Logins().size();
+    int notifications = 0;
+    wxString shownBefore;
+    {
+        // The second notification finds lines of the first slice shown and a line cut at
+        // its end waiting for the rest.
+        InputSpy spy(*frame, [&] {
+            if (++notifications == 2)
+            {
+                shownBefore = Chat();
+                Connect();
+            }
+        });
+        Send(burst.bytes);
+        ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
+    }
+    ASSERT_FALSE(shownBefore.empty());
+    ASSERT_TRUE(burst.chat.StartsWith(shownBefore));
+
+    ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
+    EXPECT_TRUE(WaitFor([&] { return Chat().EndsWith("bob: fresh\n"); })) << Chat().Right(200);
+    PumpEvents(100);
+    EXPECT_EQ(shownBefore + "bob: fresh\n", Chat());
+}
