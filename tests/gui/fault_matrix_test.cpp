@@ -42,7 +42,20 @@ namespace
 constexpr int kDeadlineMs = 20000;
 
 // A fault that blocks inside a handler would block the waiting test with it; this ends
-// the run with the row's name instead of leaving CI to time out without one.
+// the run with the row's name instead of leaving CI to time out without one. Under
+// AddressSanitizer the toolkit's own allocations go through the sanitizer's allocator,
+// and the row with the line of colour codes took up to 90 s on a busy machine.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(VEXO_UNDER_ASAN) || defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kWatchdogLimit(300);
+#else
+constexpr std::chrono::seconds kWatchdogLimit(60);
+#endif
+
 class Watchdog
 {
 public:
@@ -404,7 +417,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.fault);
-        Watchdog watchdog(row.fault, std::chrono::seconds(60));
+        Watchdog watchdog(row.fault, kWatchdogLimit);
         ConnectUnanswered();
         MainFrameProbe::ChatView(*frame)->Clear();
         std::unique_ptr<DialogScript> script;
