@@ -8,8 +8,8 @@ scripts/install-deps.sh
 
 # The steps run side by side, each into a log that is shown once it ends (in this
 # order), so that their output does not interleave. Building and fuzzing keep every
-# core busy, while the GUI suites mostly wait for their windows; run one after
-# another they took twice as long.
+# core busy, while the GUI suites mostly wait for their windows, so the machine is
+# shared well.
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A pids
@@ -42,7 +42,10 @@ start build scripts/build.sh
 start build-asan-gui scripts/asan-gui.sh build
 finish build
 finish build-asan-gui
-[ "$failed" = 0 ] || exit 1
+if [ "$failed" != 0 ]; then
+  finish fuzz
+  exit 1
+fi
 
 echo "== unit, GUI and test lobby tests in build/ and build-asan-gui/"
 start tests plain_tests
