@@ -49,11 +49,13 @@ void SnapshotCommon(wxDialog& dialog, ShownDialog& shown)
     shown.title = dialog.GetTitle();
     shown.font = dialog.GetFont();
     bool textSeen = false;
+    // dynamic_cast rather than the toolkit's wxDynamicCast, which casts the pointer to
+    // the asked type before it asks the window what it is.
     for (wxWindow* child : dialog.GetChildren())
     {
-        if (auto* button = wxDynamicCast(child, wxButton))
+        if (auto* button = dynamic_cast<wxButton*>(child))
             shown.buttons.Add(button->GetLabel());
-        else if (auto* label = wxDynamicCast(child, wxStaticText); label != nullptr && !textSeen)
+        else if (auto* label = dynamic_cast<wxStaticText*>(child); label != nullptr && !textSeen)
         {
             shown.text = label->GetLabel();
             textSeen = true;
@@ -183,7 +185,7 @@ void ActedStep::Play(wxDialog& dialog, size_t next)
 void ActedStep::Click(int id, const char* what)
 {
     Add(std::string("press ") + what, [this, id, what](wxDialog& dialog) {
-        auto* button = wxDynamicCast(dialog.FindWindow(id), wxButton);
+        auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
         if (button == nullptr || !button->IsShown() || !button->IsEnabled())
         {
             ADD_FAILURE() << Name() << " has no usable " << what << " button";

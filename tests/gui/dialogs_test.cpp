@@ -78,7 +78,7 @@ int CountStaticTexts(wxWindow& window)
 {
     int count = 0;
     for (wxWindow* child : window.GetChildren())
-        count += wxDynamicCast(child, wxStaticText) != nullptr;
+        count += dynamic_cast<wxStaticText*>(child) != nullptr;
     return count;
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
+#include "platform/sound.h"
 #include "platform/window_attention.h"
 #include "profile/WhoisDialog.h"
 #include "text/account_key.h"
@@ -106,6 +107,19 @@ public:
 
 private:
     WindowAttention* m_previous;
+};
+
+class RecordingBeeps : public BeepSound
+{
+public:
+    RecordingBeeps() : BeepSound(Silent()), m_previous(ReplaceBeepSound(this)) {}
+    ~RecordingBeeps() override { ReplaceBeepSound(m_previous); }
+    void Play(const wxString& path) override { played.push_back(path.utf8_string()); }
+
+    std::vector<std::string> played;
+
+private:
+    BeepSound* m_previous;
 };
 } // namespace
 
@@ -291,6 +305,22 @@ TEST_F(DispatcherTest, AdminRenameThatCannotMoveTheGroupStillChangesTheOwnName)
     EXPECT_EQ("b", Read(bob));
     EXPECT_FALSE(Config().HasEntry("accounts/password"));
     EXPECT_EQ("", Config().GetPath().utf8_string());
+}
+
+TEST_F(DispatcherTest, BeepsPlayTheStoredSoundOnlyWhilePlaySoundOnBeepIsTicked)
+{
+    Open("enablebeep=1\nbeepsound=/sounds/beep.wav\n");
+    Ignore("troll");
+    RecordingBeeps beeps;
+    Line("/beep 1 bob");
+    Line("/beepc bob");
+    Line("/beep 1 troll");
+    EXPECT_EQ((std::vector<std::string>{"/sounds/beep.wav", "/sounds/beep.wav"}), beeps.played);
+
+    MainFrameProbe::MenuBar(*frame)->Check(ID_SOUND_ON_BEEP, false);
+    Line("/beep 1 bob");
+    Line("/beepc bob");
+    EXPECT_EQ(2u, beeps.played.size());
 }
 
 TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilent)

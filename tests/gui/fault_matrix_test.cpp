@@ -33,23 +33,29 @@ using testlobby::ServerLine;
 
 namespace
 {
+// Under AddressSanitizer the toolkit's own allocations go through the sanitizer's
+// allocator, and a row's work takes several times as long; the bounds grow with it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXO_UNDER_ASAN 1
+#endif
+#endif
+#if defined(VEXO_UNDER_ASAN) || defined(__SANITIZE_ADDRESS__)
+constexpr int kSanitizerSlowdown = 6;
+#else
+constexpr int kSanitizerSlowdown = 1;
+#endif
+
 // Generous: CI machines may be slow and busy, and a row that needs longer than this has
 // frozen the window in all but name.
-constexpr int kDeadlineMs = 20000;
+constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
 
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
-constexpr auto kLongestStall = std::chrono::seconds(5);
+constexpr auto kLongestStall = std::chrono::seconds(5) * kSanitizerSlowdown;
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
-constexpr auto kHang = std::chrono::seconds(60);
-
-// Rows on which the chat view still keeps the window busy for longer (a word of thousands
-// of colour codes): their longest wait is printed but fails nothing until the view is
-// mended. Take a row out of this list as soon as it passes.
-const std::string kKnownStalls[] = {
-    "a line of the longest length made of colour codes, then a line",
-};
+constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
 
 using Clock = std::chrono::steady_clock;
 
@@ -476,13 +482,8 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
             row.check();
 
         const Clock::duration stall = watchdog.LongestWait();
-        const bool known = std::find(std::begin(kKnownStalls), std::end(kKnownStalls),
-                                     row.fault) != std::end(kKnownStalls);
-        if (!known)
-        {
-            EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
-        }
-        std::printf("  %-66s %6.2f s, longest without an answer %5.2f s%s\n", row.fault,
-                    Seconds(Clock::now() - started), Seconds(stall), known ? " (known)" : "");
+        EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
+        std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
+                    Seconds(Clock::now() - started), Seconds(stall));
     }
 }

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 2;
     }
-    wxTheApp->CallOnInit();
+    wxGetApp().CallOnInit();
     InstallUnscriptedDialogGuard();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();

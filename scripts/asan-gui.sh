@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the whole project (window code, GUI tests, test lobby) with clang under
+# AddressSanitizer + UndefinedBehaviorSanitizer into build-asan-gui/, then runs the GUI
+# suite and the test lobby's tests there under a virtual X display. Any report fails
+# the run.
+#   scripts/asan-gui.sh          build, then run the tests
+#   scripts/asan-gui.sh build    build only
+#   scripts/asan-gui.sh run      run the tests of an earlier build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+step=${1:-all}
+
+if [ "$step" != run ]; then
+  sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  CC=clang CXX=clang++ cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug \
+    -DVEXO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize -O1" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+  cmake --build build-asan-gui -j "$(nproc)"
+fi
+
+if [ "$step" != build ]; then
+  # Leak detection stays off here: GTK, GLib, fontconfig and the toolkit keep caches for
+  # the program's life that are never freed, and their reports would bury a leak of
+  # ours. The pure cores' leaks are checked by scripts/fuzz.sh, which leaves it on.
+  export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export NO_AT_BRIDGE=1
+  export GDK_BACKEND=x11
+  cd build-asan-gui
+  echo "== GUI and test lobby tests under ASan + UBSan"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 1200 -R '^(gui|lobby)$'
+fi

@@ -1,0 +1,216 @@
+// Beep sounds heard through a real sound server: a private PulseAudio whose only sink
+// is a null sink, and whose monitor is recorded to tell what was played.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dialog_script.h"
+#include "frame_fixture.h"
+#include "platform/sound.h"
+
+extern char** environ;
+
+namespace
+{
+constexpr int kRate = 22050;
+constexpr int kBytesPerSecond = kRate * 2; // 16-bit mono
+constexpr int kAmplitude = 12000;
+
+// Half a second of a 440 Hz sine, 16-bit mono PCM.
+std::string SineWav()
+{
+    const int frames = kRate / 2;
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    wav += "RIFF";
+    put(36 + frames * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(kRate, 4);
+    put(kBytesPerSecond, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(frames * 2, 4);
+    for (int i = 0; i < frames; ++i)
+        put(static_cast<std::uint16_t>(std::lround(kAmplitude * std::sin(2 * M_PI * 440 * i / kRate))), 2);
+    return wav;
+}
+
+// A program started with this process's environment, less DISPLAY (the server would try
+// to reach the X display's session bus), plus the given variables; its output goes to
+// a file.
+class Child
+{
+public:
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& variables,
+          const std::string& output)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+        {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+                return v.compare(0, name.size(), name) == 0;
+            });
+            if (name != "DISPLAY=" && !replaced)
+                env.push_back(entry);
+        }
+        env.insert(env.end(), variables.begin(), variables.end());
+
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Child() { Stop(SIGKILL); }
+
+    bool Running()
+    {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            m_pid = -1;
+        return m_pid > 0;
+    }
+
+    void Stop(int signal)
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, signal);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+long FileSize(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
+}
+
+int Peak(const std::string& raw, long from, long to)
+{
+    int peak = 0;
+    for (long i = from & ~1L; i + 1 < to && i + 1 < static_cast<long>(raw.size()); i += 2)
+    {
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) |
+                                                      static_cast<unsigned char>(raw[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    return peak;
+}
+
+class BeepSoundTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vexo-sound-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir = pattern;
+        server = dir + "/native";
+    }
+
+    void TearDown() override
+    {
+        ReplaceBeepSound(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // What the sound server and its clients need to find each other here only.
+    std::vector<std::string> Variables() const
+    {
+        return {"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_SERVER=unix:" + server};
+    }
+
+    std::string dir;
+    std::string server;
+};
+} // namespace
+
+TEST_F(BeepSoundTest, ABeepIsHeardThroughTheSoundServerAndAFileThatCannotPlayIsNot)
+{
+    Child pulse({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+                 "--system=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
+                 "--load=module-null-sink sink_name=beeps",
+                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + server},
+                Variables(), dir + "/server.log");
+    const bool listening = WaitFor([&] { return !pulse.Running() || access(server.c_str(), F_OK) == 0; });
+    if (!listening || !pulse.Running())
+        GTEST_SKIP() << "pulseaudio with a null sink could not start here: " << ReadFile(dir + "/server.log.err");
+
+    const std::string monitor = dir + "/monitor.raw";
+    Child recorder({"parec", "-d", "beeps.monitor", "--raw", "--format=s16le", "--rate=22050",
+                    "--channels=1", "--latency-msec=20"},
+                   Variables(), monitor);
+    ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) > 0; })) << ReadFile(monitor + ".err");
+
+    WriteFile(dir + "/sine.wav", SineWav());
+    WriteFile(dir + "/noise.wav", "RIFF this is no sound at all");
+    const char* const previousServer = std::getenv("PULSE_SERVER");
+    const std::string previous = previousServer != nullptr ? previousServer : "";
+    setenv("PULSE_SERVER", ("unix:" + server).c_str(), 1);
+    BeepSound player; // connects now
+    previousServer != nullptr ? setenv("PULSE_SERVER", previous.c_str(), 1) : unsetenv("PULSE_SERVER");
+    ReplaceBeepSound(&player);
+    DialogScript script; // nothing may be shown
+
+    for (const std::string& path : {std::string(), dir + "/missing.wav", dir, dir + "/noise.wav"})
+        PlayBeepSound(path);
+    const long beforeSine = FileSize(monitor) + kBytesPerSecond / 4;
+    ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= beforeSine; }));
+
+    PlayBeepSound(dir + "/sine.wav");
+    const long afterSine = FileSize(monitor) + kBytesPerSecond;
+    ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= afterSine; }));
+    recorder.Stop(SIGINT); // flushes what it holds
+
+    const std::string raw = ReadFile(monitor);
+    EXPECT_EQ(0, Peak(raw, 0, beforeSine));
+    const int peak = Peak(raw, beforeSine, static_cast<long>(raw.size()));
+    EXPECT_GT(peak, kAmplitude / 2);
+    EXPECT_LT(peak, kAmplitude * 5 / 4);
+
+    // The server gone while the player holds its connection.
+    pulse.Stop(SIGTERM);
+    PlayBeepSound(dir + "/sine.wav");
+    PumpEvents();
+    script.Verify();
+}
