@@ -464,7 +464,7 @@ void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
             << child->GetClassInfo()->GetClassName() << " at " << rect.x << "," << rect.y << " "
             << rect.width << "x" << rect.height << " in " << client.width << "x" << client.height;
         wxSize wish;
-        if (wxDynamicCast(child, wxTextCtrl))
+        if (dynamic_cast<wxTextCtrl*>(child) != nullptr)
             gtk_widget_get_preferred_height(child->GetHandle(), &wish.y, nullptr);
         else
         {
@@ -473,8 +473,8 @@ void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
         }
         EXPECT_GE(rect.width, wish.x) << child->GetClassInfo()->GetClassName();
         EXPECT_GE(rect.height, wish.y) << child->GetClassInfo()->GetClassName();
-        auto* control = wxDynamicCast(child, wxControl);
-        if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxButton))
+        auto* control = dynamic_cast<wxControl*>(child);
+        if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr)
         {
             const wxSize text = dc.GetMultiLineTextExtent(control->GetLabelText());
             EXPECT_LE(text.x, rect.width) << control->GetLabelText();
