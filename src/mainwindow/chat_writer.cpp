@@ -67,9 +67,13 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
     long at = start;
     wxColour colour = lineColour;
     std::vector<ColouredStretch> stretches;
-    auto applyColour = [&] {
-        if (at > from && colour != lineColour)
+    bool coloured = false;
+    auto endStretch = [&] {
+        if (at > from)
+        {
             stretches.push_back({from, at, colour});
+            coloured = coloured || colour != lineColour;
+        }
     };
     size_t changes = 0;
     for (const ChatRun& run : line.runs)
@@ -79,7 +83,7 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
             const wxColour next = ColourValueToColour(*run.colour);
             if (next != colour)
             {
-                applyColour();
+                endStretch();
                 from = at;
                 colour = next;
                 ++changes;
@@ -87,8 +91,9 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
         }
         at += static_cast<long>(run.text.length());
     }
-    applyColour();
-    ColourStretches(*m_chatView, stretches);
+    endStretch();
+    if (coloured)
+        ColourStretches(*m_chatView, stretches);
 
     // Bring the last screenful of lines into view. Showing the first of them works
     // where ShowPosition puts a line at the top of the view; wxGTK only scrolls as far

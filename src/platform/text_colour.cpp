@@ -62,26 +62,29 @@ void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stret
     if (stretches.empty())
         return;
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(native);
-    GtkTextIter at;
-    gtk_text_buffer_get_iter_at_offset(buffer, &at, static_cast<gint>(stretches.front().from));
-    // The paragraph's text has one style, so what colours its first stretch colours all.
-    GSList* lineColourTags = ColourTagsAt(at);
+    const gint lineFrom = static_cast<gint>(stretches.front().from);
+    const gint lineTo = static_cast<gint>(stretches.back().to);
+    GtkTextIter from, to;
+    gtk_text_buffer_get_iter_at_offset(buffer, &from, lineFrom);
+    // The paragraph's text has one style, so what colours its start colours all of it.
+    // That colour goes in one step, and then every stretch gets its own: one change to
+    // the buffer per stretch.
+    GSList* lineColourTags = ColourTagsAt(from);
+    for (GSList* t = lineColourTags; t != nullptr; t = t->next)
+    {
+        gtk_text_buffer_get_iter_at_offset(buffer, &from, lineFrom);
+        gtk_text_buffer_get_iter_at_offset(buffer, &to, lineTo);
+        gtk_text_buffer_remove_tag(buffer, GTK_TEXT_TAG(t->data), &from, &to);
+    }
+    g_slist_free(lineColourTags);
     // From the last stretch back: finding a place in a paragraph walks its pieces from
     // its start, and ahead of the place still to colour lies one uncut piece.
     for (auto s = stretches.rbegin(); s != stretches.rend(); ++s)
     {
-        GtkTextIter from, to;
         gtk_text_buffer_get_iter_at_offset(buffer, &from, static_cast<gint>(s->from));
         gtk_text_buffer_get_iter_at_offset(buffer, &to, static_cast<gint>(s->to));
-        for (GSList* t = lineColourTags; t != nullptr; t = t->next)
-        {
-            gtk_text_buffer_remove_tag(buffer, GTK_TEXT_TAG(t->data), &from, &to);
-            gtk_text_buffer_get_iter_at_offset(buffer, &from, static_cast<gint>(s->from));
-            gtk_text_buffer_get_iter_at_offset(buffer, &to, static_cast<gint>(s->to));
-        }
         gtk_text_buffer_apply_tag(buffer, ColourTag(buffer, s->colour), &from, &to);
     }
-    g_slist_free(lineColourTags);
 }
 #else
 void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stretches)

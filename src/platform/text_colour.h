@@ -17,6 +17,6 @@ struct ColouredStretch
     wxColour colour;
 };
 
-// Gives each stretch its text colour in place of the one it has. The stretches lie in
-// order within one paragraph whose text all has the same style, as an append leaves it.
+// Gives each stretch its text colour. The stretches follow each other without gaps
+// over a paragraph whose text all has one style, as an append leaves it.
 void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stretches);
