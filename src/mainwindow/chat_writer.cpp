@@ -7,6 +7,7 @@
 
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ids.h"
+#include "platform/text_colour.h"
 #include "platform/text_wrap.h"
 #include "text/chat_line.h"
 #include "text/colour_wx.h"
@@ -65,9 +66,14 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
     long from = start;
     long at = start;
     wxColour colour = lineColour;
-    auto applyColour = [&] {
-        if (at > from && colour != lineColour)
-            m_chatView->SetStyle(from, at, wxTextAttr(colour, wxNullColour, wxNullFont));
+    std::vector<ColouredStretch> stretches;
+    bool coloured = false;
+    auto endStretch = [&] {
+        if (at > from)
+        {
+            stretches.push_back({from, at, colour});
+            coloured = coloured || colour != lineColour;
+        }
     };
     size_t changes = 0;
     for (const ChatRun& run : line.runs)
@@ -77,7 +83,7 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
             const wxColour next = ColourValueToColour(*run.colour);
             if (next != colour)
             {
-                applyColour();
+                endStretch();
                 from = at;
                 colour = next;
                 ++changes;
@@ -85,7 +91,9 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
         }
         at += static_cast<long>(run.text.length());
     }
-    applyColour();
+    endStretch();
+    if (coloured)
+        ColourStretches(*m_chatView, stretches);
 
     // Bring the last screenful of lines into view. Showing the first of them works
     // where ShowPosition puts a line at the top of the view; wxGTK only scrolls as far
