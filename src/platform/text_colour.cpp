@@ -3,21 +3,12 @@
 #include <wx/textctrl.h>
 
 #ifdef __WXGTK__
-#include <gtk/gtk.h>
+#include "platform/gtk_text_view.h"
 
 #include <cstdio>
 
 namespace
 {
-GtkTextView* NativeTextView(wxTextCtrl& view)
-{
-    GtkWidget* widget = static_cast<GtkWidget*>(view.GetHandle());
-    // A multi-line control is a scrolled window around the text view.
-    if (GTK_IS_SCROLLED_WINDOW(widget))
-        widget = gtk_bin_get_child(GTK_BIN(widget));
-    return GTK_IS_TEXT_VIEW(widget) ? GTK_TEXT_VIEW(widget) : nullptr;
-}
-
 // One tag per distinct colour, kept by the buffer's tag table as the toolkit keeps its
 // own: the colours a chat uses are few.
 GtkTextTag* ColourTag(GtkTextBuffer* buffer, const wxColour& colour)

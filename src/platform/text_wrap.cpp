@@ -3,19 +3,7 @@
 #include <wx/textctrl.h>
 
 #ifdef __WXGTK__
-#include <gtk/gtk.h>
-
-namespace
-{
-GtkTextView* NativeTextView(wxTextCtrl& view)
-{
-    GtkWidget* widget = static_cast<GtkWidget*>(view.GetHandle());
-    // A multi-line control is a scrolled window around the text view.
-    if (GTK_IS_SCROLLED_WINDOW(widget))
-        widget = gtk_bin_get_child(GTK_BIN(widget));
-    return GTK_IS_TEXT_VIEW(widget) ? GTK_TEXT_VIEW(widget) : nullptr;
-}
-} // namespace
+#include "platform/gtk_text_view.h"
 
 void AppendWrappingAnywhere(wxTextCtrl& view, const wxString& text)
 {
