@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -44,6 +45,16 @@ std::string StartBenchmarkToolkit(char* programName)
     setenv("XDG_CONFIG_HOME", (std::string(workDir) + "/config").c_str(), 1);
     std::ofstream("vexo.ini").close();
     return workDir;
+}
+
+bool StopBenchmarkToolkit(const std::string& workDir)
+{
+    if (chdir("/") != 0)
+        return false;
+    wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return true;
 }
 
 long StatusKilobytes(const char* field)

@@ -9,5 +9,9 @@
 // message, when there is no display.
 std::string StartBenchmarkToolkit(char* programName);
 
+// Leaves and removes the working directory StartBenchmarkToolkit made, and shuts the
+// toolkit down; false when the directory could not be left.
+bool StopBenchmarkToolkit(const std::string& workDir);
+
 // A field of /proc/self/status in kilobytes ("VmHWM", "VmRSS"), or -1.
 long StatusKilobytes(const char* field);

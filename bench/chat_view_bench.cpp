@@ -287,10 +287,5 @@ int main(int argc, char** argv)
 
     frame->Destroy();
     RunFrame();
-    if (chdir("/") != 0)
-        return 2;
-    wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return StopBenchmarkToolkit(workDir) ? 0 : 2;
 }

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <wx/app.h>
-#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 
@@ -204,10 +203,5 @@ int main(int, char** argv)
 
     frame->Destroy();
     Settle();
-    if (chdir("/") != 0)
-        return 2;
-    wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return StopBenchmarkToolkit(workDir) ? 0 : 2;
 }

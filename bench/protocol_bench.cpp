@@ -380,7 +380,5 @@ int main(int, char** argv)
     for (int i = 0; i < 20; ++i)
         TurnEventLoop();
     lobby.Stop();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return complete ? 0 : 1;
+    return StopBenchmarkToolkit(workDir) && complete ? 0 : 1;
 }
