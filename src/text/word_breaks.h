@@ -15,8 +15,8 @@
 // A blank-free stretch (no blank, tab or line feed) longer than this gets breaks.
 // Shorter words, among them any link a player pastes, wrap exactly as the toolkit wraps them.
 constexpr size_t kLongestUnbrokenWord = 500;
-// Characters between two breaks. Rows then end at most this many characters short of
-// the right edge; fewer would add breaks without any gain measured.
+// Characters between two breaks. A row then ends fewer than this many characters short
+// of the right edge; more would leave wider gaps there, fewer lengthen the view's text.
 constexpr size_t kCharactersBetweenBreaks = 8;
 constexpr wchar_t kViewBreak = 0x200B;
 
