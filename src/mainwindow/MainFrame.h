@@ -34,6 +34,9 @@ public:
     // Chat-line writer (mainwindow/chat_writer.cpp).
     void ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
                   const wxString& a2, const wxString& a3);
+    // The chat view's text without the break points the view added to long words:
+    // what the plain-text Save Chat writes (mainwindow/chat_history.cpp).
+    wxString ChatAsReceived() const;
 
     // Connection (session/connection.cpp).
     void ConnectToServer(const wxString& name, const wxString& password,
@@ -135,6 +138,8 @@ private:
     wxBoxSizer* m_rightSizer = nullptr;
     wxBoxSizer* m_inputSizer = nullptr;
     std::string m_htmlLog; // UTF-8 (text/log_utf8.h)
+    // Ascending view positions of the breaks ShowLine added (text/word_breaks.h).
+    std::vector<long> m_viewBreaks;
     wxString m_previousInput;
     wxArrayString m_heldLines;
     wxArrayString m_recentNames;

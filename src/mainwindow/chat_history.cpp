@@ -1,6 +1,7 @@
 // Save, freeze and delete the chat history.
 #include <wx/confbase.h>
 #include <wx/filedlg.h>
+#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/menu.h>
 #include <wx/socket.h>
@@ -10,6 +11,7 @@
 #include "mainwindow/chat_export.h"
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
+#include "text/word_breaks.h"
 
 void MainFrame::OnSaveChat(wxCommandEvent&)
 {
@@ -33,10 +35,18 @@ void MainFrame::OnSaveChat(wxCommandEvent&)
         }
         else
         {
-            m_chatView->SaveFile(path);
+            // As wxTextCtrl::SaveFile writes the view's text, minus the view's own breaks.
+            wxFFile file(path, "w");
+            if (file.IsOpened())
+                file.Write(ChatAsReceived());
         }
     }
     m_inputLine->SetFocus();
+}
+
+wxString MainFrame::ChatAsReceived() const
+{
+    return WithoutViewBreaks(m_chatView->GetValue(), m_viewBreaks);
 }
 
 void MainFrame::OnFreezeChat(wxCommandEvent&)
@@ -53,6 +63,7 @@ void MainFrame::OnFreezeChat(wxCommandEvent&)
 void MainFrame::OnDeleteChat(wxCommandEvent&)
 {
     m_chatView->Clear();
+    m_viewBreaks.clear();
     m_htmlLog = kHtmlLogHeader;
     m_inputLine->SetFocus();
 }

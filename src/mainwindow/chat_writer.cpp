@@ -8,9 +8,9 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ids.h"
 #include "platform/text_colour.h"
-#include "platform/text_wrap.h"
 #include "text/chat_line.h"
 #include "text/colour_wx.h"
+#include "text/word_breaks.h"
 
 namespace
 {
@@ -18,11 +18,6 @@ namespace
 // took over ten seconds), so one line's changes are bounded; past the bound the rest of
 // the line keeps the colour then in effect. Only a hostile server sends that many.
 constexpr size_t kMostColourChanges = 1000;
-
-// A word longer than this is far wider than any view; the line then wraps between
-// characters (see platform/text_wrap.h). Shorter words, among them any link a player
-// pastes, wrap exactly as the toolkit wraps them.
-constexpr size_t kLongestWordWrapped = 500;
 } // namespace
 
 void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
@@ -45,20 +40,12 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
     // it: GTK lays a paragraph out anew for every append to it.
     const wxTextAttr lineStyle(ColourValueToColour(defaultColour), ChatBackgroundColour(),
                                m_fontData.GetChosenFont());
-    wxString shown;
-    for (const ChatRun& run : line.runs)
-        shown += run.text;
+    const BrokenChatLine shown = BreakLongWords(line.runs);
     const long start = m_chatView->GetLastPosition();
-    if (LongestBlankFreeStretch(shown) > kLongestWordWrapped)
-    {
-        AppendWrappingAnywhere(*m_chatView, shown);
-        m_chatView->SetStyle(start, m_chatView->GetLastPosition(), lineStyle);
-    }
-    else
-    {
-        m_chatView->SetDefaultStyle(lineStyle);
-        m_chatView->AppendText(shown);
-    }
+    m_chatView->SetDefaultStyle(lineStyle);
+    m_chatView->AppendText(shown.text);
+    for (const long at : shown.breaks)
+        m_viewBreaks.push_back(start + at);
 
     // Runs in the colour already in effect are one stretch: a code that repeats the
     // colour changes nothing a user can see, and costs the view nothing.
@@ -76,8 +63,9 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
         }
     };
     size_t changes = 0;
-    for (const ChatRun& run : line.runs)
+    for (size_t i = 0; i < line.runs.size(); ++i)
     {
+        const ChatRun& run = line.runs[i];
         if (run.colour && changes < kMostColourChanges)
         {
             const wxColour next = ColourValueToColour(*run.colour);
@@ -89,7 +77,7 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
                 ++changes;
             }
         }
-        at += static_cast<long>(run.text.length());
+        at += shown.RunLength(line.runs, i);
     }
     endStretch();
     if (coloured)

@@ -99,18 +99,6 @@ wxString EscapeHtml(const wxString& text)
     return out;
 }
 
-size_t LongestBlankFreeStretch(const wxString& text)
-{
-    size_t longest = 0;
-    size_t current = 0;
-    for (const wxUniChar c : text)
-    {
-        current = c == ' ' || c == '\t' || c == '\n' ? 0 : current + 1;
-        longest = std::max(longest, current);
-    }
-    return longest;
-}
-
 ShownChatLine ScanChatLine(const wxString& filled, ColourValue defaultColour)
 {
     wxString prepared = filled;

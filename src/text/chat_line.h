@@ -39,9 +39,6 @@ struct ShownChatLine
     std::string htmlEntry;     // in UTF-8 (text/log_utf8.h); ends with the line feed
 };
 
-// The length of the longest stretch of text without a blank, a tab or a line feed.
-size_t LongestBlankFreeStretch(const wxString& text);
-
 // Turns a filled line into what the chat view and the HTML log receive: "<*>" becomes
 // the default colour's code, backslash-n pairs are removed, percent escapes reversed,
 // then colour codes split the text into runs, "<<>" stands for "<" and any other tag

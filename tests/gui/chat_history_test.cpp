@@ -86,11 +86,16 @@ TEST_F(ChatHistoryTest, HtmlExportIsUtf16leAndReplacesAnOldFile)
 TEST_F(ChatHistoryTest, OtherEndingsGetThePlainTextOfTheView)
 {
     Show("<0xFF0000FF>red & <<>plain");
+    Show(L"\u00e4\u20ac\U0001F600");
+    // The bytes the toolkit's own save of the view writes.
+    ASSERT_TRUE(view->SaveFile(workDir + "/toolkit.txt"));
+    EXPECT_EQ(L"red & <plain\n\u00e4\u20ac\U0001F600\n",
+              wxString::FromUTF8(ReadFile("toolkit.txt")));
     for (const char* name : {"chat.HTM", "chat.Html", "chat.htmx", "chat"})
     {
         SCOPED_TRACE(name);
         SaveAs(name);
-        EXPECT_EQ("red & <plain\n", ReadFile(name));
+        EXPECT_EQ(ReadFile("toolkit.txt"), ReadFile(name));
     }
 }
 
@@ -136,18 +141,31 @@ TEST_F(ChatHistoryTest, HeldLinesMissFromASaveAndFollowInArrivalOrderOnUnfreeze)
 
 TEST_F(ChatHistoryTest, AWordWiderThanAnyViewIsLoggedAndSavedAsReceived)
 {
-    // Far too long to wrap between words, so the view wraps it between characters;
-    // nothing the view does for that may reach the log or either save.
+    // Far too long to wrap between words, so the view adds break points to it; nothing
+    // the view adds may reach the log or either save, while a break point the server
+    // sent is part of the line.
     wxString word;
     for (int i = 0; i < 150000; ++i)
         word += i % 100 == 99 ? wxUniChar(0xE4) : wxUniChar('a' + i % 26);
-    Show(word);
+    wxString sentBreak = word;
+    sentBreak[20001] = wxUniChar(0x200B);
+    for (const wxString& line : {word, sentBreak})
+    {
+        ClickMenu(ID_DELETE_CHAT);
+        Show(line);
+        ASSERT_GT(view->GetValue().length(), line.length() + 1) << "the view added no breaks";
 
-    EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame) == kHtmlLogHeader + word + "\n");
-    SaveAs("long.txt");
-    EXPECT_TRUE(ReadFile("long.txt") == word.utf8_string() + "\n");
-    SaveAs("long.htm");
-    EXPECT_TRUE(ReadFile("long.htm") == "\xFF\xFE" + Utf16le(kHtmlLogHeader) +
-                                            Utf16le(word.ToStdString(wxConvISO8859_1) + "\n") +
-                                            Utf16le(kHtmlLogFooter));
+        EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame) == kHtmlLogHeader + line + "\n");
+        SaveAs("long.txt");
+        EXPECT_TRUE(ReadFile("long.txt") == line.utf8_string() + "\n");
+        SaveAs("long.htm");
+        std::string utf16;
+        for (const wxUniChar c : line + "\n")
+        {
+            utf16 += char(c.GetValue() & 0xFF);
+            utf16 += char(c.GetValue() >> 8);
+        }
+        EXPECT_TRUE(ReadFile("long.htm") ==
+                    "\xFF\xFE" + Utf16le(kHtmlLogHeader) + utf16 + Utf16le(kHtmlLogFooter));
+    }
 }

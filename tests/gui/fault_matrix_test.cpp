@@ -23,6 +23,7 @@
 
 #include "dialog_script.h"
 #include "lobby_fixture.h"
+#include "mainwindow/ids.h"
 #include "profile/WhoisDialog.h"
 #include "session/framing.h"
 #include "session/login_reply.h"
@@ -176,11 +177,11 @@ protected:
         return WaitFor([&] { return *answered; }, kDeadlineMs);
     }
 
-    // The chat view's lines, each without the time stamp that event lines begin with.
+    // The chat's lines as received, each without the time stamp that event lines begin with.
     std::vector<wxString> ChatLines()
     {
         std::vector<wxString> lines;
-        const wxString text = MainFrameProbe::ChatView(*frame)->GetValue();
+        const wxString text = frame->ChatAsReceived();
         size_t start = 0;
         while (start < text.length())
         {
@@ -330,9 +331,11 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          [&] {
              // Every letter, the last one too, in the colour its code gave.
              wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
-             const long first = view->GetValue().find("xxxx");
+             const wxString shown = view->GetValue();
+             const long first = shown.find("xxxx");
+             const long last = shown.find('\n', first) - 1;
              wxTextAttr a, b;
-             ASSERT_TRUE(view->GetStyle(first, a) && view->GetStyle(first + 19999, b));
+             ASSERT_TRUE(view->GetStyle(first, a) && view->GetStyle(last, b));
              EXPECT_EQ(wxColour(0, 255, 0), a.GetTextColour());
              EXPECT_EQ(wxColour(0, 255, 0), b.GetTextColour());
          }},
@@ -440,7 +443,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         const Clock::time_point started = Clock::now();
         Watchdog watchdog(*frame, row.fault);
         ConnectUnanswered();
-        MainFrameProbe::ChatView(*frame)->Clear();
+        ClickMenu(ID_DELETE_CHAT);
         std::unique_ptr<DialogScript> script;
         InfoStep* question = nullptr;
         if (row.closes)

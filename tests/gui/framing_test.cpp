@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 
 #include "lobby_fixture.h"
+#include "mainwindow/ids.h"
 #include "wire.h"
 
 using namespace std::string_literals;
@@ -67,7 +68,7 @@ protected:
         lobby.NeverAnswer();
     }
 
-    wxString ChatText() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
+    wxString ChatText() { return frame->ChatAsReceived(); }
 
     bool LoggedIn() { return StatusStartsWith("Connected with "); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
@@ -127,7 +128,7 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
     {
         SCOPED_TRACE(c.what);
         ConnectUnanswered();
-        MainFrameProbe::ChatView(*frame)->Clear();
+        ClickMenu(ID_DELETE_CHAT);
         c.send();
         EXPECT_TRUE(WaitFor([&] { return ChatText().StartsWith(c.chat) && lobby.AllSent(); }));
         PumpEvents(100);
@@ -201,7 +202,7 @@ TEST_F(FramingTest, ReplyWhoseLengthBeginsLikeALineStillLogsIn)
         const std::string reply = AcceptedReplyOfSize(size, welcome);
         ASSERT_EQ(size, reply.size());
         ConnectUnanswered();
-        MainFrameProbe::ChatView(*frame)->Clear();
+        ClickMenu(ID_DELETE_CHAT);
         lobby.SendRaw(reply + testlobby::ServerLine("/send bob after"));
         EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
         EXPECT_TRUE(WaitFor([&] { return ChatText().Contains("bob: after"); }));

@@ -155,15 +155,3 @@ TEST(PercentEscaping, EscapesPercentFirstAndRoundTrips)
     for (const char* text : {"", "plain", "%", "%22", "%25", "a\"b%c", "%2522\"\"%%"})
         EXPECT_EQ(text, UnescapePercent(EscapePercent(text))) << text;
 }
-
-TEST(ChatLineScan, LongestBlankFreeStretchEndsAtBlanksTabsAndLineFeeds)
-{
-    const struct
-    {
-        const wchar_t* text;
-        size_t longest;
-    } cases[] = {{L"", 0}, {L"  ", 0}, {L"ab cde f", 3}, {L"abc\tde", 3}, {L"ab\ncd", 2},
-                 {L"a\u00a0b\u200bc", 5}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.longest, LongestBlankFreeStretch(c.text)) << c.text;
-}
