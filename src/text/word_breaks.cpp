@@ -84,10 +84,14 @@ wxString WithoutViewBreaks(const wxString& shown, const std::vector<long>& break
     if (breaks.empty())
         return shown;
     wxString out;
-    out.reserve(shown.length() - breaks.size());
+    out.reserve(shown.length());
     size_t from = 0;
     for (const long at : breaks)
     {
+        // Positions past the text (a view emptied some other way than Delete Chat) are
+        // no breaks of this text.
+        if (at < static_cast<long>(from) || static_cast<size_t>(at) >= shown.length())
+            break;
         out.append(shown, from, static_cast<size_t>(at) - from);
         from = static_cast<size_t>(at) + 1;
     }
