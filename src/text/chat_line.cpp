@@ -1,6 +1,5 @@
 #include "text/chat_line.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
