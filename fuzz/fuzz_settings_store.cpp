@@ -6,7 +6,7 @@
 
 #include <wx/log.h>
 
-#include "mainwindow/settings_store.h"
+#include "settings/settings_store.h"
 
 namespace
 {

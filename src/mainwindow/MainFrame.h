@@ -11,7 +11,7 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
-#include "mainwindow/settings_store.h"
+#include "settings/settings_store.h"
 #include "session/game_entry.h"
 
 class wxBoxSizer;

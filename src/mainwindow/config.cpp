@@ -16,7 +16,7 @@
 
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/settings_file.h"
-#include "mainwindow/settings_store.h"
+#include "settings/settings_store.h"
 #include "platform/whole_file.h"
 
 namespace

@@ -9,5 +9,4 @@ list(APPEND VEXO_GUI_SOURCES
   mainwindow/language.cpp
   mainwindow/help_menu.cpp)
 list(APPEND VEXO_CORE_SOURCES mainwindow/chat_export.cpp mainwindow/path_proposal.cpp
-  mainwindow/settings_store.cpp mainwindow/settings_store_lines.cpp mainwindow/settings_escapes.cpp
   mainwindow/manual_colour.cpp)

@@ -15,7 +15,7 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
-#include "mainwindow/settings_store.h"
+#include "settings/settings_store.h"
 #include "session/account_settings.h"
 #include "text/account_key.h"
 #include "text/colour.h"

@@ -10,8 +10,8 @@
 #include <wx/textbuf.h>
 #include <wx/wxcrt.h>
 
-#include "mainwindow/settings_escapes.h"
-#include "mainwindow/settings_store_tree.h"
+#include "settings/settings_escapes.h"
+#include "settings/settings_store_tree.h"
 
 bool SettingsStore::ParseUtf8(const std::string& bytes)
 {

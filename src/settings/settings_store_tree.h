@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "mainwindow/settings_store.h"
+#include "settings/settings_store.h"
 
 struct SettingsStore::Line
 {

@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-#include "mainwindow/settings_store_tree.h"
+#include "settings/settings_store_tree.h"
 
 namespace
 {

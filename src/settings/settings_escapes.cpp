@@ -1,4 +1,4 @@
-#include "mainwindow/settings_escapes.h"
+#include "settings/settings_escapes.h"
 
 #include <wx/log.h>
 #include <wx/intl.h>
