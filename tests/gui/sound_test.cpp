@@ -210,7 +210,7 @@ protected:
 };
 } // namespace
 
-TEST_F(BeepSoundTest, ABeepIsHeardThroughTheSoundServerAndAFileThatCannotPlayIsNot)
+TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoAfterItRestartsAndABadFileIsNot)
 {
     std::unique_ptr<Child> pulse = StartServer();
     if (!pulse)

@@ -187,7 +187,7 @@ TEST(LobbyCodePage, EverySingleByteConvertsAndComesBackUnchanged)
     EXPECT_EQ(wxString(L"\u0081\u20ac"), FromLobbyBytes("\x81\x80"));
 }
 
-TEST(LobbyCodePage, UpperHalfOfEachSingleByteCodePageIsWindowsOwn)
+TEST(LobbyCodePage, UpperHalfOfEachSingleByteCodePageMatchesItsPublishedTable)
 {
     std::string upper;
     for (int b = 0x80; b < 0x100; ++b)
