@@ -4,7 +4,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "platform/codepage.h"
 #include "platform/locale_codepage.h"
 
 int main(int argc, char** argv)
@@ -12,7 +11,7 @@ int main(int argc, char** argv)
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
     // Once, before any text converts: the code page must not change under a session.
-    UseLobbyCodePage(CodePageOfLocale(CharacterLocaleOfEnvironment()));
+    UseCodePageOfEnvironment();
     char* programOnly[] = {argc > 0 ? argv[0] : const_cast<char*>("vexo"), nullptr};
     int count = 1;
     return wxEntry(count, programOnly);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/codepage.h"
+
 namespace
 {
 struct LanguagePage
@@ -77,4 +79,11 @@ std::string CharacterLocaleOfEnvironment()
             return value;
     }
     return std::string();
+}
+
+int UseCodePageOfEnvironment()
+{
+    const int number = CodePageOfLocale(CharacterLocaleOfEnvironment());
+    UseLobbyCodePage(number);
+    return LobbyCodePageNumber();
 }

@@ -14,3 +14,8 @@ int CodePageOfLocale(const std::string& locale);
 // The locale that decides character types, as the C library finds it: the first of
 // LC_ALL, LC_CTYPE and LANG that is set and not empty ("" when none is).
 std::string CharacterLocaleOfEnvironment();
+
+// Puts the code page of the environment's character locale in use, as the program does
+// once at start, and returns the number now in use (1252 where the system has no
+// converter for the locale's).
+int UseCodePageOfEnvironment();

@@ -12,8 +12,9 @@ struct ca_context;
 class BeepSound
 {
 public:
-    // Opens the library's context for the player's whole life; the sound server is
-    // chosen now (PULSE_SERVER and the like are read at this point).
+    // Opens the library's context; whether beeps go to a sound server or to wxSound is
+    // decided now, for the player's whole life (PULSE_SERVER and the like are read here
+    // and again whenever the connection has to be made anew).
     BeepSound();
     virtual ~BeepSound();
     BeepSound(const BeepSound&) = delete;
@@ -22,7 +23,8 @@ public:
     // Starts playing a WAV file and returns at once; a beep while another plays may
     // overlap it. A file that cannot be loaded or played, the empty path included,
     // plays nothing, and nothing is reported: a beep must never interrupt the chat
-    // with a message.
+    // with a message. A sound server that went away since the last beep (restarted by
+    // an update, say) is connected to anew, once per beep.
     virtual void Play(const wxString& path);
 
 protected:
@@ -34,6 +36,9 @@ protected:
 
 private:
     ca_context* m_context = nullptr;
+    // The context opened at start: beeps stay with the sound server even while it is
+    // gone, rather than falling to wxSound.
+    bool m_useServer = false;
 };
 
 // Plays through the program's player, made at the first beep.

@@ -50,16 +50,17 @@ TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
     const int pointSize = chatFont.GetPointSize() + 5;
     chatFont.SetPointSize(pointSize);
     MainFrameProbe::ChatFontData(f).SetChosenFont(chatFont);
-    f.ShowLine("<%0><0xFF0000FF>red<0xA050FFFF><%1><0xFFBB9F8C>end", "plain", "ev", "", "");
+    // The first run differs from the default colour in blue alone.
+    f.ShowLine("<%0><0xFF009F8C>olive<0xA050FFFF><%1><0xFFBB9F8C>end", "plain", "ev", "", "");
 
-    ASSERT_EQ("plainredevend\n", view->GetValue());
+    ASSERT_EQ("plainoliveevend\n", view->GetValue());
     const wxColour background(31, 48, 56);
     const struct
     {
         long position;
         wxColour text;
-    } cases[] = {{0, wxColour(140, 159, 187)}, {5, wxColour(255, 0, 0)},
-                 {8, wxColour(160, 160, 50)}, {10, wxColour(140, 159, 187)}};
+    } cases[] = {{0, wxColour(140, 159, 187)}, {5, wxColour(140, 159, 0)},
+                 {10, wxColour(160, 160, 50)}, {12, wxColour(140, 159, 187)}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.position);
@@ -68,7 +69,7 @@ TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
         EXPECT_EQ(background, style.background);
         EXPECT_EQ(pointSize, style.font.GetPointSize());
     }
-    EXPECT_EQ("plain<span style=\"color:#FF0000\">red</span><span style=\"color:#A0A032\">ev"
+    EXPECT_EQ("plain<span style=\"color:#8C9F00\">olive</span><span style=\"color:#A0A032\">ev"
               "</span><span style=\"color:#8C9FBB\">end</span>\n",
               LogEntries(f));
 }

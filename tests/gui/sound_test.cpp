@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,11 +147,16 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         dir = pattern;
         server = dir + "/native";
+        // Read by the player when it connects, and again when it has to reconnect.
+        if (const char* previous = std::getenv("PULSE_SERVER"))
+            previousServer = previous;
+        setenv("PULSE_SERVER", ("unix:" + server).c_str(), 1);
     }
 
     void TearDown() override
     {
         ReplaceBeepSound(nullptr);
+        previousServer ? setenv("PULSE_SERVER", previousServer->c_str(), 1) : unsetenv("PULSE_SERVER");
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
@@ -160,35 +167,60 @@ protected:
         return {"HOME=" + dir, "XDG_RUNTIME_DIR=" + dir, "PULSE_SERVER=unix:" + server};
     }
 
+    // The sound server, listening; null where it cannot start here.
+    std::unique_ptr<Child> StartServer()
+    {
+        auto pulse = std::make_unique<Child>(
+            std::vector<std::string>{"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+                                     "--use-pid-file=no", "--system=no", "--realtime=no",
+                                     "--high-priority=no", "--log-target=stderr",
+                                     "--load=module-null-sink sink_name=beeps",
+                                     "--load=module-native-protocol-unix auth-anonymous=1 socket=" + server},
+            Variables(), dir + "/server.log");
+        const bool listening = WaitFor([&] { return !pulse->Running() || access(server.c_str(), F_OK) == 0; });
+        return listening && pulse->Running() ? std::move(pulse) : nullptr;
+    }
+
+    // Records what the server plays into the file, from now on.
+    std::unique_ptr<Child> StartRecorder(const std::string& monitor)
+    {
+        auto recorder = std::make_unique<Child>(
+            std::vector<std::string>{"parec", "-d", "beeps.monitor", "--raw", "--format=s16le",
+                                     "--rate=22050", "--channels=1", "--latency-msec=20"},
+            Variables(), monitor);
+        EXPECT_TRUE(WaitFor([&] { return FileSize(monitor) > 0; })) << ReadFile(monitor + ".err");
+        return recorder;
+    }
+
+    // The loudest sample of a beep of the sine, recorded from its start.
+    int PeakOfBeep(const std::string& monitor, Child& recorder)
+    {
+        const long from = FileSize(monitor);
+        PlayBeepSound(dir + "/sine.wav");
+        const long until = from + kBytesPerSecond;
+        EXPECT_TRUE(WaitFor([&] { return FileSize(monitor) >= until; }));
+        recorder.Stop(SIGINT); // flushes what it holds
+        const std::string raw = ReadFile(monitor);
+        return Peak(raw, from, static_cast<long>(raw.size()));
+    }
+
     std::string dir;
     std::string server;
+    std::optional<std::string> previousServer;
 };
 } // namespace
 
-TEST_F(BeepSoundTest, ABeepIsHeardThroughTheSoundServerAndAFileThatCannotPlayIsNot)
+TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoAfterItRestartsAndABadFileIsNot)
 {
-    Child pulse({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
-                 "--system=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
-                 "--load=module-null-sink sink_name=beeps",
-                 "--load=module-native-protocol-unix auth-anonymous=1 socket=" + server},
-                Variables(), dir + "/server.log");
-    const bool listening = WaitFor([&] { return !pulse.Running() || access(server.c_str(), F_OK) == 0; });
-    if (!listening || !pulse.Running())
+    std::unique_ptr<Child> pulse = StartServer();
+    if (!pulse)
         GTEST_SKIP() << "pulseaudio with a null sink could not start here: " << ReadFile(dir + "/server.log.err");
-
     const std::string monitor = dir + "/monitor.raw";
-    Child recorder({"parec", "-d", "beeps.monitor", "--raw", "--format=s16le", "--rate=22050",
-                    "--channels=1", "--latency-msec=20"},
-                   Variables(), monitor);
-    ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) > 0; })) << ReadFile(monitor + ".err");
+    std::unique_ptr<Child> recorder = StartRecorder(monitor);
 
     WriteFile(dir + "/sine.wav", SineWav());
     WriteFile(dir + "/noise.wav", "RIFF this is no sound at all");
-    const char* const previousServer = std::getenv("PULSE_SERVER");
-    const std::string previous = previousServer != nullptr ? previousServer : "";
-    setenv("PULSE_SERVER", ("unix:" + server).c_str(), 1);
     BeepSound player; // connects now
-    previousServer != nullptr ? setenv("PULSE_SERVER", previous.c_str(), 1) : unsetenv("PULSE_SERVER");
     ReplaceBeepSound(&player);
     DialogScript script; // nothing may be shown
 
@@ -196,20 +228,25 @@ TEST_F(BeepSoundTest, ABeepIsHeardThroughTheSoundServerAndAFileThatCannotPlayIsN
         PlayBeepSound(path);
     const long beforeSine = FileSize(monitor) + kBytesPerSecond / 4;
     ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= beforeSine; }));
+    EXPECT_EQ(0, Peak(ReadFile(monitor), 0, beforeSine));
 
-    PlayBeepSound(dir + "/sine.wav");
-    const long afterSine = FileSize(monitor) + kBytesPerSecond;
-    ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= afterSine; }));
-    recorder.Stop(SIGINT); // flushes what it holds
-
-    const std::string raw = ReadFile(monitor);
-    EXPECT_EQ(0, Peak(raw, 0, beforeSine));
-    const int peak = Peak(raw, beforeSine, static_cast<long>(raw.size()));
+    int peak = PeakOfBeep(monitor, *recorder);
     EXPECT_GT(peak, kAmplitude / 2);
     EXPECT_LT(peak, kAmplitude * 5 / 4);
 
-    // The server gone while the player holds its connection.
-    pulse.Stop(SIGTERM);
+    // The server restarted under the player, as an update does: the next beep is heard.
+    pulse->Stop(SIGTERM);
+    pulse = StartServer();
+    ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
+    const std::string again = dir + "/again.raw";
+    recorder = StartRecorder(again);
+    peak = PeakOfBeep(again, *recorder);
+    EXPECT_GT(peak, kAmplitude / 2);
+    EXPECT_LT(peak, kAmplitude * 5 / 4);
+
+    // No server at all: the beep is silent, and says nothing.
+    pulse->Stop(SIGTERM);
+    PlayBeepSound(dir + "/sine.wav");
     PlayBeepSound(dir + "/sine.wav");
     PumpEvents();
     script.Verify();

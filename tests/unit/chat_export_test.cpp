@@ -50,6 +50,8 @@ TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
         std::string units;
     } cases[] = {
         {L"\u00e4\n", std::string("\xE4\x00\x0A\x00", 4)},
+        // Two-byte UTF-8 up to its last character: Cyrillic, Hebrew, U+07FF.
+        {L"\u0416\u05e9\u07ff", "\x16\x04\xE9\x05\xFF\x07"},
         {L"\u20ac", "\xAC\x20"},
         // Beyond the basic plane: a surrogate pair, high surrogate first.
         {wxString::FromUTF8("\xF0\x9F\x98\x80"), std::string("\x3D\xD8\x00\xDE", 4)},

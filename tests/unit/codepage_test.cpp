@@ -1,8 +1,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "code_page_upper_halves.h"
 #include "platform/codepage.h"
 #include "platform/locale_codepage.h"
 
@@ -62,6 +66,46 @@ TEST(LocaleCodePage, CharacterLocaleIsLcAllElseLcCtypeElseLang)
     }
     for (int i = 0; i < 3; ++i)
         saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
+}
+
+TEST(LocaleCodePage, StartChoosesTheCodePageOfTheEnvironment)
+{
+    // In a child each: the choice changes the whole process, environment and all.
+    const struct
+    {
+        const char* lcAll;
+        const char* lang;
+        int codePage;
+    } cases[] = {
+        {nullptr, "pl_PL.UTF-8", 1250}, {"ru_RU", "pl_PL.UTF-8", 1251},
+        {nullptr, "ja_JP.UTF-8", 932},  {nullptr, "C", 1252},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lang);
+        int channel[2];
+        ASSERT_EQ(0, pipe(channel));
+        const pid_t child = fork();
+        ASSERT_NE(-1, child);
+        if (child == 0)
+        {
+            close(channel[0]);
+            unsetenv("LC_CTYPE");
+            c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
+            setenv("LANG", c.lang, 1);
+            UseCodePageOfEnvironment();
+            const int chosen = LobbyCodePageNumber();
+            _exit(write(channel[1], &chosen, sizeof chosen) == sizeof chosen ? 0 : 1);
+        }
+        close(channel[1]);
+        int chosen = 0;
+        const ssize_t got = read(channel[0], &chosen, sizeof chosen);
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(static_cast<ssize_t>(sizeof chosen), got);
+        EXPECT_EQ(c.codePage, chosen);
+    }
 }
 
 TEST(LobbyCodePage, ConvertsThroughTheCodePageInUseBothWays)
@@ -141,6 +185,24 @@ TEST(LobbyCodePage, EverySingleByteConvertsAndComesBackUnchanged)
     }
     const ScopedLobbyCodePage page(1252);
     EXPECT_EQ(wxString(L"\u0081\u20ac"), FromLobbyBytes("\x81\x80"));
+}
+
+TEST(LobbyCodePage, UpperHalfOfEachSingleByteCodePageMatchesItsPublishedTable)
+{
+    std::string upper;
+    for (int b = 0x80; b < 0x100; ++b)
+        upper.push_back(static_cast<char>(b));
+    for (const UpperHalf& page : kUpperHalves)
+    {
+        const ScopedLobbyCodePage inUse(page.codePage);
+        ASSERT_EQ(page.codePage, LobbyCodePageNumber());
+        // An undefined byte stands for the character of its own number.
+        wxString text;
+        for (int i = 0; i < 128; ++i)
+            text += wxUniChar(page.characters[i] != 0 ? page.characters[i] : 0x80 + i);
+        EXPECT_EQ(text, FromLobbyBytes(upper)) << page.codePage;
+        EXPECT_EQ(upper, ToLobbyBytes(text)) << page.codePage;
+    }
 }
 
 TEST(LobbyCodePage, BrokenDoubleByteTextStillGivesTextAndKeepsWhatFollows)

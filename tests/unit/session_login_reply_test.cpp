@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
 #include "session/login_reply.h"
 #include "session/records.h"
 
@@ -51,6 +52,11 @@ TEST(LoginReply, AcceptedReplyGivesWelcomeAndGameTable)
     // Each byte one character, also the bytes the code page leaves undefined.
     EXPECT_EQ(wxString(L"Caf\u00e9\u0081"), reply.games[2].name);
     EXPECT_EQ(-128, reply.games[3].id);
+
+    // Under a double-byte code page too: a pair of bytes is two characters, not one.
+    const ScopedLobbyCodePage japanese(932);
+    EXPECT_EQ(wxString::FromUTF8("\xEF\xBD\xB1??"),
+              DecodeLoginReply(Accepted("", "", Game(5, "\xB1\x82\xA0"))).games.at(0).name);
 }
 
 TEST(LoginReply, RefusedReplyGivesReasonBoundedByItsContent)
