@@ -119,7 +119,6 @@ struct Replacement
 {
     const char* name;
     std::function<void(const fs::path& dir)> arrange;
-    const char* savedThrough;   // the name the save is given
     bool asNobody;              // permission bits stop only an ordinary user
     std::function<void()> inChild;  // e.g. a file size limit
     bool saved;
@@ -129,8 +128,8 @@ struct Replacement
 const std::string kOld = "[accounts/Ym9i]\npassword=x\n";
 const std::string kNew(100000, 'x');
 
-// Folders and files "nobody" owns (it cannot be given them unless we are root, and
-// then the files are our own, which is the same case).
+// Gives a folder or file to "nobody". Only root can; anyone else runs the rows as
+// themselves, and the files are their own already, which is the same case.
 void OwnedByNobody(const fs::path& path)
 {
     if (geteuid() == 0)
@@ -162,7 +161,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
     };
     const Replacement rows[] = {
         {"an ordinary file keeps its permission bits",
-         [](const fs::path& dir) { chmod((dir / "vexo.ini").c_str(), 0640); }, "vexo.ini", false, nullptr, true,
+         [](const fs::path& dir) { chmod((dir / "vexo.ini").c_str(), 0640); }, false, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
              EXPECT_EQ(0640u, ModeOf(dir / "vexo.ini"));
@@ -173,7 +172,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              fs::rename(dir / "vexo.ini", dir / "real" / "vexo.ini");
              fs::create_symlink("real/vexo.ini", dir / "vexo.ini");
          },
-         "vexo.ini", false, nullptr, true,
+         false, nullptr, true,
          [](const fs::path& dir) {
              EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
              EXPECT_EQ(kNew, Contents(dir / "real" / "vexo.ini"));
@@ -184,13 +183,13 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              fs::remove(dir / "vexo.ini");
              fs::create_symlink("gone/vexo.ini", dir / "vexo.ini");
          },
-         "vexo.ini", false, nullptr, false,
+         false, nullptr, false,
          [](const fs::path& dir) {
              EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
              EXPECT_EQ(1u, EntriesIn(dir));
          }},
         {"a file with a second hard link is written in place",
-         [](const fs::path& dir) { fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini"); }, "vexo.ini", false,
+         [](const fs::path& dir) { fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini"); }, false,
          nullptr, true,
          [](const fs::path& dir) {
              EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
@@ -199,7 +198,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(2u, EntriesIn(dir));
          }},
         {"another user's file keeps its owner",
-         [](const fs::path& dir) { OwnedByNobody(dir / "vexo.ini"); }, "vexo.ini", false, nullptr, true,
+         [](const fs::path& dir) { OwnedByNobody(dir / "vexo.ini"); }, false, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
              if (geteuid() == 0)
@@ -213,7 +212,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              OwnedByNobody(dir / "vexo.ini");
              chmod((dir / "vexo.ini").c_str(), 0444);
          },
-         "vexo.ini", true, nullptr, false,
+         true, nullptr, false,
          [&](const fs::path& dir) {
              kept(dir);
              EXPECT_EQ(0444u, ModeOf(dir / "vexo.ini"));
@@ -224,21 +223,21 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              chmod((dir / "vexo.ini").c_str(), 0666);
              chmod(dir.c_str(), 0555);
          },
-         "vexo.ini", true, nullptr, true, replaced},
+         true, nullptr, true, replaced},
         {"a file the user may not write in a read-only folder stays as it is",
          [](const fs::path& dir) {
              chmod((dir / "vexo.ini").c_str(), 0644);
              chmod(dir.c_str(), 0555);
          },
-         "vexo.ini", true, nullptr, false, kept},
+         true, nullptr, false, kept},
         {"a file size limit fails the save like a full disk",
-         nullptr, "vexo.ini", false,
+         nullptr, false,
          [] {
              signal(SIGXFSZ, SIG_IGN);
              SizeLimit();
          },
          false, kept},
-        {"a save cut off by the size limit's signal leaves no temporary file", nullptr, "vexo.ini", false,
+        {"a save cut off by the size limit's signal leaves no temporary file", nullptr, false,
          SizeLimit, false, kept},
     };
     for (const Replacement& row : rows)
@@ -249,11 +248,10 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         chmod(file.c_str(), 0644);
         if (row.arrange)
             row.arrange(dir);
-        const std::string path = (dir / row.savedThrough).string();
         EXPECT_EQ(row.saved ? 1 : 0, InChild([&] {
                       if (row.inChild)
                           row.inChild();
-                      const bool saved = ReplaceWholeFile(path, kNew);
+                      const bool saved = ReplaceWholeFile(file, kNew);
                       // The signal must reach the rest of the program as before.
                       sigset_t blocked;
                       sigprocmask(SIG_BLOCK, nullptr, &blocked);
