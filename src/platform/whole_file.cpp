@@ -158,7 +158,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
         return WriteInPlace(existing, bytes);
 
     std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return existing >= 0 && WriteInPlace(existing, bytes);
 
