@@ -14,8 +14,13 @@ enum class FileRead
 // FIFO cannot block the caller). The toolkit reports open and read errors itself.
 FileRead ReadWholeFile(const std::string& path, std::string& bytes);
 
-// Writes the bytes into a new file in the same folder and renames it over the path
-// (over the file a symbolic link points to) only when every byte reached the disk,
-// with the old file's permission bits. On any failure the old file stays as it was,
-// the new one is removed, and the result is false.
+// Saves the bytes as the file at path (through a symbolic link, as the file it points
+// to). Normally they go into a new file in the same folder, which is renamed over the
+// old one, with its permission bits, only when every byte reached the disk. Where a
+// rename would undo what the user set up (a file with more links than one, a file of
+// another owner or group) or no new file can be made in the folder, the file is
+// written in place instead, as a plain write would. Nothing is written over a file the
+// user may not write, nor over anything that is no regular file; a dangling symbolic
+// link stays as it is. On any failure the result is false and no new file is left;
+// a file size limit fails the save like a full disk instead of ending the program.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);

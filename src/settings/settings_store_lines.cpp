@@ -2,7 +2,7 @@
 // group tree follow the toolkit's file configuration step by step (where a new group
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
-#include <cstring>
+#include <string>
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -13,10 +13,55 @@
 #include "settings/settings_escapes.h"
 #include "settings/settings_store_tree.h"
 
+namespace
+{
+// The toolkit's UTF-8 converter lets through code points past U+10FFFF, overlong forms
+// ("E0 80 AF" turns into "/") and encoded surrogates, so a file holding them would be
+// read as other text than it holds and saved changed. Only the shortest form of a
+// scalar value counts; anything else makes the whole file unreadable.
+bool DecodeStrictUtf8(const std::string& bytes, wxString& text)
+{
+    text.clear();
+    text.reserve(bytes.size());
+    const auto* byte = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    for (size_t at = 0; at < size;)
+    {
+        const unsigned lead = byte[at];
+        size_t length = 0;
+        char32_t value = 0;
+        char32_t least = 0;
+        if (lead < 0x80)
+            length = 1, value = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, value = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, value = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, value = lead & 0x07, least = 0x10000;
+        else
+            return false;
+        if (size - at < length)
+            return false;
+        for (size_t n = 1; n < length; ++n)
+        {
+            if ((byte[at + n] & 0xC0) != 0x80)
+                return false;
+            value = value << 6 | (byte[at + n] & 0x3F);
+        }
+        if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+        text += wxUniChar(static_cast<wxUint32>(value));
+        at += length;
+    }
+    return true;
+}
+} // namespace
+
 bool SettingsStore::ParseUtf8(const std::string& bytes)
 {
-    const wxString text(bytes.data(), wxConvUTF8, bytes.size());
-    if (text.empty() && !bytes.empty())
+    wxString text;
+    if (!DecodeStrictUtf8(bytes, text))
     {
         Clear();
         return false;
@@ -141,11 +186,12 @@ std::string SettingsStore::SaveUtf8() const
     std::string bytes;
     for (const Line* line = m_head; line != nullptr; line = line->next)
     {
-        // As the toolkit does: a line stops at a NUL, and one that cannot be encoded
-        // is left out.
+        // A NUL read from the file stays with its line, and so does the line's end:
+        // cut at the NUL, the next line would run on into this one. A line that cannot
+        // be encoded is left out, as the toolkit does.
         const wxCharBuffer encoded = (line->text + wxT('\n')).mb_str(wxConvUTF8);
         if (encoded.data() != nullptr)
-            bytes.append(encoded.data(), std::strlen(encoded.data()));
+            bytes.append(encoded.data(), encoded.length());
     }
     return bytes;
 }

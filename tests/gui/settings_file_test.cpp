@@ -1,5 +1,8 @@
 // "vexo.ini" through a real window: kept line for line, never written over when it
 // could not be read, and two users whose account keys differ only in case kept apart.
+#include <filesystem>
+#include <string>
+
 #include <sys/stat.h>
 
 #include "dialog_script.h"
@@ -33,62 +36,124 @@ std::string WithoutGeometry(const std::string& file)
 }
 
 using SettingsFileTest = SessionTest;
+using namespace std::string_literals;
 } // namespace
 
 TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
 {
-    const std::string file = "; written by hand\n"
-                             "disableslaps=1\n"
-                             "[accounts]\n"
-                             "[accounts/Ym9i]\n"
-                             "password=" + EncodeBase64("hunter2", true).ToStdString() + "\n"
-                             "chatcolor = 255\n"
-                             "[accounts/Ym9I]\n"
-                             "chatcolor=65280\n"
-                             "[accounts/a\\+b]\n"
-                             "server=\"  spaced\\thost\"\n"
-                             "[my\\ own\\ group]\n"
-                             "wish=one\\\\two\n"
-                             "  # an indented note\n"
-                             "[layout]\n"
-                             "maximized=0\n"
-                             "x=10\n"
-                             "y=10\n"
-                             "width=700\n"
-                             "height=500\n"
-                             "[server/lobby.example.org]\n"
-                             "port=17000\n";
-    WriteSettings(file);
-    OpenFrame();
-    CloseFrame();
-    EXPECT_EQ(WithoutGeometry(file), WithoutGeometry(ReadFile("vexo.ini")));
+    const std::string handWritten = "; written by hand\n"
+                                    "disableslaps=1\n"
+                                    "[accounts]\n"
+                                    "[accounts/Ym9i]\n"
+                                    "password=" + EncodeBase64("hunter2", true).ToStdString() + "\n"
+                                    "chatcolor = 255\n"
+                                    "[accounts/Ym9I]\n"
+                                    "chatcolor=65280\n"
+                                    "[accounts/a\\+b]\n"
+                                    "server=\"  spaced\\thost\"\n"
+                                    "[my\\ own\\ group]\n"
+                                    "wish=one\\\\two\n"
+                                    "  # an indented note\n"
+                                    "[layout]\n"
+                                    "maximized=0\n"
+                                    "x=10\n"
+                                    "y=10\n"
+                                    "width=700\n"
+                                    "height=500\n"
+                                    "[server/lobby.example.org]\n"
+                                    "port=17000\n";
+    // Cut at its NUL, each line would run on into the header after it (the window's
+    // own group goes in behind "[mine]"), and the lines below that header would land in
+    // the wrong group at the next start.
+    const std::string withNuls = "disableslaps=1\0junk\n[mine]\nnote=a\0b\n[accounts/Ym9i]\npassword=Qm7X\n"s;
+    const struct
+    {
+        const char* name;
+        std::string file;
+        std::string savedBesideGeometry;
+    } rows[] = {
+        {"written by hand", handWritten, WithoutGeometry(handWritten)},
+        {"holding NULs", withNuls,
+         "disableslaps=1\0junk\n[mine]\nnote=a\0b\n[layout]\n[accounts/Ym9i]\npassword=Qm7X\n"s},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        WriteSettings(row.file);
+        OpenFrame();
+        CloseFrame();
+        EXPECT_EQ(row.savedBesideGeometry, WithoutGeometry(ReadFile("vexo.ini")));
+    }
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs)
 {
-    // One Latin-1 byte typed in by hand makes the whole file unreadable as UTF-8.
-    const std::string latin1 = "[accounts/Ym9i]\npassword=x\n[mine]\nnote=Andr\xe9\n";
-    WriteSettings(latin1);
+    const std::string accounts = "[accounts/Ym9i]\npassword=x\n[mine]\n";
+    const struct
     {
-        LogCatcher log;
-        OpenFrame();
-        ClickMenu(ID_DISABLE_SLAPS);
-        CloseFrame();
-        ASSERT_EQ(1u, log.Messages().size());
-        EXPECT_TRUE(log.Messages()[0].EndsWith("Failed to read config options.")) << log.Messages()[0];
+        const char* name;
+        std::string bytes;
+        void (*make)(); // instead of the bytes
+    } rows[] = {
+        // One byte typed in by hand in another encoding, or a form that only a lax
+        // decoder takes, makes the whole file unreadable as UTF-8.
+        {"Latin-1", accounts + "note=Andr\xe9\n", nullptr},
+        {"past U+10FFFF", accounts + "note=\xf4\x90\x80\x80\n", nullptr},
+        {"an overlong slash", accounts + "note=a\xe0\x80\xaf" "b\n", nullptr},
+        {"an encoded surrogate", accounts + "note=\xed\xa0\x80\n", nullptr},
+        // Something that exists under the name but is no file: a first start, nothing
+        // written. A rename could replace a FIFO; a folder it could not.
+        {"a FIFO", "", [] { ASSERT_EQ(0, mkfifo("vexo.ini", 0644)); }},
+        {"a folder", "", [] {
+             ASSERT_EQ(0, mkdir("vexo.ini", 0755));
+             WriteFile("vexo.ini/keep", "data");
+         }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all("vexo.ini");
+        if (row.make != nullptr)
+            row.make();
+        else
+            WriteSettings(row.bytes);
+        {
+            LogCatcher log;
+            DialogScript script;
+            if (row.make != nullptr)
+                script.ExpectFile().Cancel(); // the language selection of a first start
+            OpenFrame();
+            ClickMenu(ID_DISABLE_SLAPS);
+            CloseFrame();
+            script.Verify();
+            if (row.make == nullptr)
+            {
+                EXPECT_EQ(1u, log.Messages().size());
+                if (!log.Messages().empty())
+                {
+                    EXPECT_TRUE(log.Messages()[0].EndsWith("Failed to read config options.")) << log.Messages()[0];
+                }
+            }
+            else
+            {
+                EXPECT_EQ(0u, log.Messages().size());
+            }
+        }
+        struct stat status;
+        ASSERT_EQ(0, lstat("vexo.ini", &status));
+        if (row.make == nullptr)
+        {
+            EXPECT_EQ(row.bytes, ReadFile("vexo.ini"));
+        }
+        else
+        {
+            EXPECT_FALSE(S_ISREG(status.st_mode));
+            if (S_ISDIR(status.st_mode))
+            {
+                EXPECT_EQ("data", ReadFile("vexo.ini/keep"));
+            }
+        }
     }
-    EXPECT_EQ(latin1, ReadFile("vexo.ini"));
-
-    // Something that exists under the name but is no file: a first start, nothing written.
-    ASSERT_EQ(0, remove("vexo.ini"));
-    ASSERT_EQ(0, mkdir("vexo.ini", 0755));
-    WriteFile("vexo.ini/keep", "data");
-    DialogScript script;
-    script.ExpectFile().Cancel(); // the language selection of a first start
-    OpenFrame();
-    CloseFrame();
-    script.Verify();
-    EXPECT_EQ("data", ReadFile("vexo.ini/keep"));
 }
 
 TEST_F(SettingsFileTest, BobAndBoHLogInAsTwoAccounts)

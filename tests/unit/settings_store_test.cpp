@@ -21,6 +21,7 @@
 #include "text/colour.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace
 {
@@ -172,7 +173,9 @@ TEST_F(SettingsStoreTest, AFileReadsAndIsWrittenBackLineForLine)
                              "Layout=unknown\n"
                              "   \n"
                              "[server/lobby.example.org]\n"
-                             "port=17000 ; not a comment\n";
+                             "port=17000 ; not a comment\n"
+                             // A NUL ends what is read of a line, not what is kept of it.
+                             + "disableslaps=1\0junk\n[mine]\n"s;
     SettingsStore config;
     ASSERT_TRUE(config.ParseUtf8(file));
     EXPECT_EQ(file, config.SaveUtf8());
@@ -183,6 +186,8 @@ TEST_F(SettingsStoreTest, AFileReadsAndIsWrittenBackLineForLine)
     EXPECT_EQ("  spaced\thost", config.Read("accounts/a+b/server", wxString()));
     EXPECT_EQ("one\\two", config.Read("my own group/wish=list", wxString()));
     EXPECT_EQ("17000 ; not a comment", config.Read("server/lobby.example.org/port", wxString()));
+    EXPECT_EQ("1", config.Read("server/lobby.example.org/disableslaps", wxString()));
+    EXPECT_TRUE(config.HasGroup("mine"));
     // Outside the account names letter case is ignored, as it always was.
     EXPECT_EQ("/usr/share/vexo/de.ini", config.Read("LanguageFile", wxString()));
 }
@@ -265,11 +270,46 @@ TEST_F(SettingsStoreTest, WithoutAKeyForSealingNoPasswordIsStored)
     EXPECT_EQ(legacy, config.Read(AccountGroup("boH") + "/password", wxString()));
 }
 
-TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRefused)
+TEST_F(SettingsStoreTest, OnlyStrictUtf8IsRead)
 {
-    SettingsStore config;
-    EXPECT_FALSE(config.ParseUtf8("[layout]\nwidth=3\nname=Andr\xe9\n"));
-    EXPECT_EQ("", config.SaveUtf8());
-    EXPECT_TRUE(config.ParseUtf8("name=Andr\xc3\xa9\n"));
-    EXPECT_EQ(wxString::FromUTF8("Andr\xc3\xa9"), config.Read("name", wxString()));
+    const struct
+    {
+        const char* bytes;
+        bool read;
+    } rows[] = {
+        {"Andr\xc3\xa9", true},
+        {"\xef\xbf\xbf", true},          // U+FFFF
+        {"\xed\x9f\xbf", true},          // U+D7FF, just below the surrogates
+        {"\xee\x80\x80", true},          // U+E000, just above them
+        {"\xf0\x90\x80\x80", true},      // U+10000
+        {"\xf4\x8f\xbf\xbf", true},      // U+10FFFF, the last code point
+        {"Andr\xe9", false},             // Latin-1
+        {"\xf4\x90\x80\x80", false},     // past U+10FFFF
+        {"\xe0\x80\xaf", false},         // "/" in three bytes
+        {"\xc0\xaf", false},             // "/" in two bytes
+        {"\xf0\x80\x80\xaf", false},     // "/" in four bytes
+        {"\xed\xa0\x80", false},         // a surrogate
+        {"\xed\xbf\xbf", false},         // the last surrogate
+        {"\xf8\x88\x80\x80\x80", false}, // a five-byte form
+        {"a\x80", false},                // a stray continuation byte
+        {"\xe2\x82", false},             // cut off at the end of the file
+        {"\xe2\x82x", false},            // cut off before a letter
+    };
+    for (const auto& row : rows)
+    {
+        const std::string file = "[layout]\nwidth=3\nname=" + std::string(row.bytes) + "\n";
+        SCOPED_TRACE(file);
+        SettingsStore config;
+        EXPECT_EQ(row.read, config.ParseUtf8(file));
+        if (row.read)
+        {
+            EXPECT_EQ(wxString::FromUTF8(row.bytes), config.Read("layout/name", wxString()));
+            EXPECT_EQ(file, config.SaveUtf8());
+        }
+        else
+        {
+            EXPECT_FALSE(config.HasGroup("layout"));
+            EXPECT_EQ("", config.SaveUtf8());
+        }
+    }
 }

@@ -34,6 +34,11 @@ void Write(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+size_t EntriesIn(const fs::path& dir)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
 unsigned ModeOf(const fs::path& path)
 {
     struct stat info;
@@ -68,11 +73,6 @@ protected:
         chmod(dir.c_str(), 0755);
     }
     void TearDown() override { fs::remove_all(dir); }
-
-    size_t FilesInFolder() const
-    {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-    }
 
     fs::path dir;
 };
@@ -110,44 +110,162 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
     }
 }
 
-TEST_F(WholeFileTest, AReplacementKeepsThePermissionBitsAndTheLink)
+namespace
 {
-    const fs::path file = dir / "vexo.ini";
-    Write(file, "old\n");
-    chmod(file.c_str(), 0640);
-    fs::create_symlink(file, dir / "link.ini");
+constexpr uid_t kNobody = 65534;
 
-    ASSERT_TRUE(ReplaceWholeFile(file.string(), "new\n"));
-    EXPECT_EQ("new\n", Contents(file));
-    EXPECT_EQ(0640u, ModeOf(file));
+// What a user has made of the folder and of "vexo.ini" before a save.
+struct Replacement
+{
+    const char* name;
+    std::function<void(const fs::path& dir)> arrange;
+    bool asNobody;              // permission bits stop only an ordinary user
+    std::function<void()> inChild;  // e.g. a file size limit
+    bool saved;
+    std::function<void(const fs::path& dir)> check;
+};
 
-    ASSERT_TRUE(ReplaceWholeFile((dir / "link.ini").string(), "through the link\n"));
-    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
-    EXPECT_EQ("through the link\n", Contents(file));
-    EXPECT_EQ(2u, FilesInFolder()); // no temporary file left behind
+const std::string kOld = "[accounts/Ym9i]\npassword=x\n";
+const std::string kNew(100000, 'x');
+
+// Gives a folder or file to "nobody". Only root can; anyone else runs the rows as
+// themselves, and the files are their own already, which is the same case.
+void OwnedByNobody(const fs::path& path)
+{
+    if (geteuid() == 0)
+        (void)chown(path.c_str(), kNobody, kNobody);
 }
 
-TEST_F(WholeFileTest, AWriteThatFailsPartWayLeavesTheOldFileWhole)
+void SizeLimit()
 {
-    const fs::path file = dir / "vexo.ini";
-    const std::string old = "[accounts/Ym9i]\npassword=x\n";
-    Write(file, old);
-    const std::string larger(100000, 'x');
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 
-    // A full disk: the file size limit stops the write after 1000 bytes.
-    EXPECT_EQ(0, InChild([&] {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        return ReplaceWholeFile(file.string(), larger) ? 1 : 0;
-    }));
-    EXPECT_EQ(old, Contents(file));
-    EXPECT_EQ(1u, FilesInFolder());
+uid_t OwnerOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
+}
+} // namespace
 
-    // A folder where no new file can be made.
-    chmod(dir.c_str(), 0555);
-    EXPECT_EQ(0, InChild([&] { return ReplaceWholeFile(file.string(), larger) ? 1 : 0; }, true));
-    chmod(dir.c_str(), 0755);
-    EXPECT_EQ(old, Contents(file));
-    EXPECT_EQ(1u, FilesInFolder());
+TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatTheUserSetUp)
+{
+    const auto kept = [](const fs::path& dir) {
+        EXPECT_EQ(kOld, Contents(dir / "vexo.ini"));
+        EXPECT_EQ(1u, EntriesIn(dir)) << "temporary file left";
+    };
+    const auto replaced = [](const fs::path& dir) {
+        EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+        EXPECT_EQ(1u, EntriesIn(dir)) << "temporary file left";
+    };
+    const Replacement rows[] = {
+        {"an ordinary file keeps its permission bits",
+         [](const fs::path& dir) { chmod((dir / "vexo.ini").c_str(), 0640); }, false, nullptr, true,
+         [&](const fs::path& dir) {
+             replaced(dir);
+             EXPECT_EQ(0640u, ModeOf(dir / "vexo.ini"));
+         }},
+        {"through a symbolic link the file it points to is replaced",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "real");
+             fs::rename(dir / "vexo.ini", dir / "real" / "vexo.ini");
+             fs::create_symlink("real/vexo.ini", dir / "vexo.ini");
+         },
+         false, nullptr, true,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+             EXPECT_EQ(kNew, Contents(dir / "real" / "vexo.ini"));
+             EXPECT_EQ(1u, EntriesIn(dir / "real"));
+         }},
+        {"a dangling symbolic link is not replaced by a file",
+         [](const fs::path& dir) {
+             fs::remove(dir / "vexo.ini");
+             fs::create_symlink("gone/vexo.ini", dir / "vexo.ini");
+         },
+         false, nullptr, false,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+             EXPECT_EQ(1u, EntriesIn(dir));
+         }},
+        {"a file with a second hard link is written in place",
+         [](const fs::path& dir) { fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini"); }, false,
+         nullptr, true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+             EXPECT_EQ(kNew, Contents(dir / "backup.ini"));
+             EXPECT_EQ(2u, fs::hard_link_count(dir / "vexo.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir));
+         }},
+        {"another user's file keeps its owner",
+         [](const fs::path& dir) { OwnedByNobody(dir / "vexo.ini"); }, false, nullptr, true,
+         [&](const fs::path& dir) {
+             replaced(dir);
+             if (geteuid() == 0)
+             {
+                 EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
+             }
+         }},
+        {"a read-only file in a folder the user may write stays as it is",
+         [](const fs::path& dir) {
+             OwnedByNobody(dir);
+             OwnedByNobody(dir / "vexo.ini");
+             chmod((dir / "vexo.ini").c_str(), 0444);
+         },
+         true, nullptr, false,
+         [&](const fs::path& dir) {
+             kept(dir);
+             EXPECT_EQ(0444u, ModeOf(dir / "vexo.ini"));
+         }},
+        {"the user's writable file in a read-only folder is written in place",
+         [](const fs::path& dir) {
+             OwnedByNobody(dir / "vexo.ini");
+             chmod((dir / "vexo.ini").c_str(), 0666);
+             chmod(dir.c_str(), 0555);
+         },
+         true, nullptr, true, replaced},
+        {"a file the user may not write in a read-only folder stays as it is",
+         [](const fs::path& dir) {
+             chmod((dir / "vexo.ini").c_str(), 0644);
+             chmod(dir.c_str(), 0555);
+         },
+         true, nullptr, false, kept},
+        {"a file size limit fails the save like a full disk",
+         nullptr, false,
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             SizeLimit();
+         },
+         false, kept},
+        {"a save cut off by the size limit's signal leaves no temporary file", nullptr, false,
+         SizeLimit, false, kept},
+    };
+    for (const Replacement& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const std::string file = (dir / "vexo.ini").string();
+        Write(file, kOld);
+        chmod(file.c_str(), 0644);
+        if (row.arrange)
+            row.arrange(dir);
+        EXPECT_EQ(row.saved ? 1 : 0, InChild([&] {
+                      if (row.inChild)
+                          row.inChild();
+                      const bool saved = ReplaceWholeFile(file, kNew);
+                      // The signal must reach the rest of the program as before.
+                      sigset_t blocked;
+                      sigprocmask(SIG_BLOCK, nullptr, &blocked);
+                      sigset_t pending;
+                      sigpending(&pending);
+                      if (sigismember(&blocked, SIGXFSZ) || sigismember(&pending, SIGXFSZ))
+                          return 2;
+                      return saved ? 1 : 0;
+                  }, row.asNobody));
+        chmod(dir.c_str(), 0755);
+        row.check(dir);
+
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        chmod(dir.c_str(), 0755);
+    }
 }
