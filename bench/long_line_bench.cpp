@@ -22,7 +22,7 @@
 
 namespace
 {
-const size_t kLengths[] = {10000, 100000, 1000000};
+const size_t kLengths[] = {10000, 100000, 300000, 1000000};
 // A shape whose line takes longer than this is not tried at the next length: before
 // the fix, a blank-free word of a million characters would take the better part of an
 // hour.
@@ -166,7 +166,7 @@ int main(int, char** argv)
     }
 
     std::printf("\nns of GUI-thread CPU per character to show one line (line and its layout)\n");
-    std::printf("%-30s %12s %12s %12s\n", "shape", "10k", "100k", "1M");
+    std::printf("%-30s %12s %12s %12s %12s\n", "shape", "10k", "100k", "300k", "1M");
     for (size_t s = 0; s < kShapeCount; ++s)
     {
         std::printf("%-30s", kShapes[s].name);

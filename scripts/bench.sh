@@ -3,7 +3,7 @@
 #   scripts/bench.sh           the chat view, then the lobby burst, then one long line by shape
 #   scripts/bench.sh chat      only the chat view (cost per line at 1k/10k/100k lines)
 #   scripts/bench.sh protocol  only the burst of 100,000 lines from the test lobby
-#   scripts/bench.sh long      only one long line by shape (10k, 100k, 1M characters)
+#   scripts/bench.sh long      only one long line by shape (10k, 100k, 300k, 1M characters)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

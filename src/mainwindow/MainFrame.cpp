@@ -16,6 +16,7 @@
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/settings_file.h"
+#include "platform/chat_view_copy.h"
 #include "platform/icon.h"
 
 namespace
@@ -96,6 +97,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                                 wxTE_RICH | wxTE_RICH2 | wxTE_MULTILINE | wxTE_READONLY |
                                     wxBORDER_STATIC);
     m_chatView->SetBackgroundColour(kListBackground);
+    CopyViewTextFrom(*m_chatView, [this](long from, long to) { return ChatAsReceived(from, to); });
 
     m_inputLine = new wxTextCtrl(this, ID_INPUT_LINE, wxString(), wxDefaultPosition,
                                  wxDefaultSize, wxWANTS_CHARS | wxTE_PROCESS_ENTER);

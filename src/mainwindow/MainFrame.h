@@ -34,9 +34,11 @@ public:
     // Chat-line writer (mainwindow/chat_writer.cpp).
     void ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
                   const wxString& a2, const wxString& a3);
-    // The chat view's text without the break points the view added to long words:
-    // what the plain-text Save Chat writes (mainwindow/chat_history.cpp).
+    // The chat view's text without the characters the view added to long lines (break
+    // points, line feeds): what the plain-text Save Chat writes, and of the positions
+    // [from, to) what a copy out of the view gives (mainwindow/chat_history.cpp).
     wxString ChatAsReceived() const;
+    wxString ChatAsReceived(long from, long to) const;
 
     // Connection (session/connection.cpp).
     void ConnectToServer(const wxString& name, const wxString& password,
@@ -138,7 +140,7 @@ private:
     wxBoxSizer* m_rightSizer = nullptr;
     wxBoxSizer* m_inputSizer = nullptr;
     std::string m_htmlLog; // UTF-8 (text/log_utf8.h)
-    // Ascending view positions of the breaks ShowLine added (text/word_breaks.h).
+    // Ascending view positions of the characters ShowLine added (text/word_breaks.h).
     std::vector<long> m_viewBreaks;
     wxString m_previousInput;
     wxArrayString m_heldLines;

@@ -49,6 +49,11 @@ wxString MainFrame::ChatAsReceived() const
     return WithoutViewBreaks(m_chatView->GetValue(), m_viewBreaks);
 }
 
+wxString MainFrame::ChatAsReceived(long from, long to) const
+{
+    return WithoutViewBreaks(m_chatView->GetRange(from, to), m_viewBreaks, from);
+}
+
 void MainFrame::OnFreezeChat(wxCommandEvent&)
 {
     if (m_viewMenu->IsChecked(ID_FREEZE_CHAT))

@@ -1,5 +1,7 @@
 // Save Chat, Freeze Chat and Delete Chat on a real window, with the save dialog
 // answered by the script.
+#include <functional>
+
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
@@ -10,6 +12,7 @@
 #include "frame_fixture.h"
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
+#include "platform/gtk_text_view.h"
 
 namespace
 {
@@ -23,6 +26,11 @@ std::string Utf16le(const std::string& latin1)
         out += '\0';
     }
     return out;
+}
+
+wxString LogEntries(MainFrame& f)
+{
+    return MainFrameProbe::HtmlLog(f).Mid(wxString(kHtmlLogHeader).length());
 }
 
 bool Contains(const std::string& text, const std::string& part)
@@ -139,33 +147,128 @@ TEST_F(ChatHistoryTest, HeldLinesMissFromASaveAndFollowInArrivalOrderOnUnfreeze)
     EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame).EndsWith("01:02:03 first\n01:02:04 second\n"));
 }
 
-TEST_F(ChatHistoryTest, AWordWiderThanAnyViewIsLoggedAndSavedAsReceived)
+TEST_F(ChatHistoryTest, LongLinesWrapAndAreLoggedAndSavedAsReceived)
 {
-    // Far too long to wrap between words, so the view adds break points to it; nothing
-    // the view adds may reach the log or either save, while a break point the server
-    // sent is part of the line.
-    wxString word;
+    // Past about two million pixels of width (some 300,000 characters at 9 points) GTK
+    // lays a paragraph out as one row. At 16 points every 300,000-character shape here is
+    // past that (the coloured one in the colour it keeps after its thousandth change),
+    // and not so far past that the width GTK counts comes round to a small one again.
+    wxFont font = MainFrameProbe::ChatFontData(*frame).GetChosenFont();
+    font.SetPointSize(16);
+    MainFrameProbe::ChatFontData(*frame).SetChosenFont(font);
+
+    wxString word; // too long to wrap between words: the view adds break points to it
     for (int i = 0; i < 150000; ++i)
         word += i % 100 == 99 ? wxUniChar(0xE4) : wxUniChar('a' + i % 26);
     wxString sentBreak = word;
     sentBreak[20001] = wxUniChar(0x200B);
-    for (const wxString& line : {word, sentBreak})
+    wxString blankFree, words, coloured, colouredShown;
+    for (int i = 0; blankFree.length() < 300000; ++i)
+        blankFree += wxUniChar('a' + i % 26);
+    while (words.length() < 300000)
+        words += "anyone up for a round of Quorrin? ";
+    for (int i = 0; coloured.length() < 300000; ++i)
     {
+        const wxString part = blankFree.Mid(i % 26, 50);
+        coloured += (i % 2 ? "<0xFF0000FF>" : "<0xFF00FF00>") + part;
+        colouredShown += part;
+    }
+    const struct
+    {
+        const char* name;
+        wxString line;
+        wxString shown; // as received, less the colour codes
+    } cases[] = {
+        {"a word of 150,000 characters", word, word},
+        {"the same with a U+200B the server sent", sentBreak, sentBreak},
+        {"300,000 characters without a blank", blankFree, blankFree},
+        {"300,000 characters of ordinary words", words, words},
+        {"300,000 characters with a colour every 50", coloured, colouredShown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
         ClickMenu(ID_DELETE_CHAT);
-        Show(line);
-        ASSERT_GT(view->GetValue().length(), line.length() + 1) << "the view added no breaks";
+        Show(c.line);
+        PumpEvents(50);
+        EXPECT_LT(LongestRow(view), view->GetClientSize().GetWidth()) << "a row is not wrapped";
 
-        EXPECT_TRUE(MainFrameProbe::HtmlLog(*frame) == kHtmlLogHeader + line + "\n");
         SaveAs("long.txt");
-        EXPECT_TRUE(ReadFile("long.txt") == line.utf8_string() + "\n");
+        EXPECT_TRUE(ReadFile("long.txt") == c.shown.utf8_string() + "\n");
+        // Nothing the view added reaches the log: one line feed, and a U+200B only
+        // where the line had one.
+        const wxString entry = LogEntries(*frame);
+        EXPECT_EQ(1u, entry.Freq('\n'));
+        EXPECT_EQ(c.line.Freq(wxUniChar(0x200B)), entry.Freq(wxUniChar(0x200B)));
+        if (c.line != c.shown)
+            continue;
+        EXPECT_TRUE(entry == c.line + "\n");
         SaveAs("long.htm");
         std::string utf16;
-        for (const wxUniChar c : line + "\n")
+        for (const wxUniChar ch : c.line + "\n")
         {
-            utf16 += char(c.GetValue() & 0xFF);
-            utf16 += char(c.GetValue() >> 8);
+            utf16 += char(ch.GetValue() & 0xFF);
+            utf16 += char(ch.GetValue() >> 8);
         }
         EXPECT_TRUE(ReadFile("long.htm") ==
                     "\xFF\xFE" + Utf16le(kHtmlLogHeader) + utf16 + Utf16le(kHtmlLogFooter));
     }
+}
+
+TEST_F(ChatHistoryTest, CopiesOutOfTheViewHoldTheTextAsReceived)
+{
+    GtkTextView* native = NativeTextView(*view);
+    ASSERT_NE(nullptr, native);
+    GtkClipboard* clipboard = gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_CLIPBOARD);
+    GtkClipboard* primary = gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_PRIMARY);
+    const auto read = [](GtkClipboard* from) {
+        gchar* text = gtk_clipboard_wait_for_text(from);
+        const wxString read = text ? wxString::FromUTF8(text) : wxString("(nothing)");
+        g_free(text);
+        return read;
+    };
+    const struct
+    {
+        const char* how;
+        std::function<void()> copy;
+        GtkClipboard* into;
+    } ways[] = {
+        {"Ctrl+C", [&] { gtk_bindings_activate(G_OBJECT(native), GDK_KEY_c, GDK_CONTROL_MASK); },
+         clipboard},
+        {"the context menu's Copy", [&] { g_signal_emit_by_name(native, "copy-clipboard"); },
+         clipboard},
+        {"the view's Copy", [&] { view->Copy(); }, clipboard},
+        {"Cut, which only copies", [&] { g_signal_emit_by_name(native, "cut-clipboard"); },
+         clipboard},
+        {"the primary selection", [] {}, primary},
+    };
+
+    wxString word; // long enough for the view to add break points
+    for (int i = 0; i < 1200; ++i)
+        word += wxUniChar('a' + i % 26);
+    wxString sentBreak = word;
+    sentBreak[601] = wxUniChar(0x200B);
+    for (const wxString& line : {word, sentBreak})
+    {
+        ClickMenu(ID_DELETE_CHAT);
+        Show("before");
+        Show("bob: " + line);
+        Show("after");
+        const wxString shown = view->GetValue();
+        ASSERT_GT(shown.length(), line.length() + 19) << "the view added no breaks";
+        // From inside "bob" to the end of the word.
+        const long from = shown.find("ob: ");
+        const long to = shown.find("\nafter");
+        for (const auto& way : ways)
+        {
+            SCOPED_TRACE(way.how);
+            gtk_clipboard_set_text(clipboard, "stale", -1);
+            view->SetSelection(from, to);
+            way.copy();
+            EXPECT_TRUE(read(way.into) == "ob: " + line) << "line " << (line == word ? 1 : 2);
+        }
+    }
+    // Deselected, the view no longer offers a primary selection.
+    view->SetSelection(0, 0);
+    EXPECT_EQ("(nothing)", read(primary));
 }

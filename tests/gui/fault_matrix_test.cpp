@@ -305,7 +305,13 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          "Connected with "},
         {"a line of exactly the longest length, then a line",
          [&] { Send(ServerLine(atCap) + ServerLine("/info next")); },
-         {wxString(Repeat('x', kMaxLineLength - 6)), "next"}, "Logging in..."},
+         {wxString(Repeat('x', kMaxLineLength - 6)), "next"},
+         "Logging in...",
+         [&] {
+             // Wrapped and readable to its end.
+             wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
+             EXPECT_LT(LongestRow(view), view->GetClientSize().GetWidth());
+         }},
         {"a line one byte over the longest length, then a line",
          [&] { Send(ServerLine(overCap) + ServerLine("/info next")); }, {"next"}, "Logging in..."},
         {"a line of the longest length made of colour codes, then a line",

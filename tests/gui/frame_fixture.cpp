@@ -1,5 +1,6 @@
 #include "frame_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <wx/menu.h>
 #include <wx/filename.h>
 #include <wx/toplevel.h>
+
+#include "platform/gtk_text_view.h"
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -56,6 +59,25 @@ void WriteFile(const std::string& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+int LongestRow(wxTextCtrl* view)
+{
+    GtkTextView* native = NativeTextView(*view);
+    if (native == nullptr)
+        return -1;
+    GtkTextIter at;
+    gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(native), &at);
+    int longest = 0;
+    for (int rowStart = 0;;)
+    {
+        const bool more = gtk_text_view_forward_display_line(native, &at);
+        const int next = gtk_text_iter_get_offset(&at);
+        longest = std::max(longest, next - rowStart);
+        if (!more)
+            return longest;
+        rowStart = next;
+    }
 }
 
 void SendCommandEvent(wxWindow* target, wxEventType type, int id)

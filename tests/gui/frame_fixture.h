@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+class wxTextCtrl;
+
 #include "probe.h"
 
 // Pumps the event loop until the condition holds; false when the deadline passes first,
@@ -18,6 +20,10 @@ void PumpEvents(int milliseconds = 50);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+
+// The most characters on one row of the chat view, as GTK wraps its text. A row that
+// was not wrapped holds more characters than the view is wide in pixels.
+int LongestRow(wxTextCtrl* view);
 
 // Sends a command event of the given type and id to the window, as the toolkit would.
 void SendCommandEvent(wxWindow* target, wxEventType type, int id);
