@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "settings/settings_store.h"
+#include "session/framing.h"
 #include "session/game_entry.h"
 
 class wxBoxSizer;
@@ -166,9 +167,10 @@ private:
     wxString m_password;
     std::vector<GameEntry> m_games;
 
-    // Bytes of a message that the last input notification cut off; TCP keeps no
-    // write boundaries, so the next notification completes it.
-    std::string m_pendingInput;
+    // Bytes of a message that the last input notification cut off (TCP keeps no
+    // write boundaries, so the next notification completes it), and whether the
+    // connection's login reply can still come.
+    FramingState m_framing;
     // Input is handled one slice per notification. While a slice is being handled (a
     // message may open a modal box), later input and the loss wait their turn.
     bool m_handlingInput = false;

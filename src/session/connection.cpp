@@ -40,9 +40,10 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
         m_socket->Close();
     m_userName = name;
     m_password = password;
-    // Bytes the old connection left unfinished must not prefix the new one's, and a
-    // loss it reported while a slice was being handled is no longer news.
-    m_pendingInput.clear();
+    // Bytes the old connection left unfinished must not prefix the new one's, its
+    // login reply is no proof that the new one's has come, and a loss it reported
+    // while a slice was being handled is no longer news.
+    m_framing = FramingState();
     m_lossWaiting = false;
     ++m_connections;
 

@@ -96,7 +96,7 @@ void MainFrame::OnSocketInput()
 void MainFrame::HandleInputSlice(const std::string& received)
 {
     std::vector<ReceivedMessage> messages;
-    CutMessages(m_pendingInput, received.data(), received.size(), messages);
+    CutMessages(m_framing, received.data(), received.size(), messages);
 
     const unsigned connection = m_connections;
     for (const ReceivedMessage& message : messages)
