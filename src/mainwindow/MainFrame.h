@@ -9,6 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/fontdata.h>
 #include <wx/frame.h>
+#include <wx/socket.h>
 #include <wx/string.h>
 
 #include "settings/settings_store.h"
@@ -23,8 +24,6 @@ class wxCheckBox;
 class wxMenu;
 class wxMenuBar;
 class wxConfigBase;
-class wxSocketClient;
-class wxSocketEvent;
 
 class MainFrame : public wxFrame
 {
@@ -111,9 +110,12 @@ private:
     void OnSocketEvent(wxSocketEvent& event);
     void OnConnected();
     void OnConnectionLost();
+    // What the socket would report, for the cases where it reports nothing.
+    void QueueSocketEvent(wxSocketNotify kind);
 
     // Input framing and login reply (session/input_framing.cpp).
     void OnSocketInput();
+    std::string NextInputSlice();
     void HandleInputSlice(const std::string& received);
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
@@ -171,6 +173,8 @@ private:
     // write boundaries, so the next notification completes it), and whether the
     // connection's login reply can still come.
     FramingState m_framing;
+    // What a refusal's connection had sent when it was closed, still to be framed.
+    std::string m_readAtClose;
     // Input is handled one slice per notification. While a slice is being handled (a
     // message may open a modal box), later input and the loss wait their turn.
     bool m_handlingInput = false;

@@ -52,6 +52,7 @@
 #include <wx/string.h>
 
 class wxDialog;
+class DialogScript;
 
 // What a dialog showed when it came, and how it ended.
 struct ShownDialog
@@ -90,6 +91,7 @@ protected:
     ShownDialog m_shown;
     bool m_came = false;
     int m_number = 0;
+    DialogScript* m_script = nullptr;
 };
 
 // A dialog of ours, shown for real and driven by user events in its modal loop.
@@ -225,8 +227,13 @@ private:
     {
         m_steps.push_back(std::make_unique<Step>());
         m_steps.back()->m_number = static_cast<int>(m_steps.size());
+        m_steps.back()->m_script = this;
         return static_cast<Step&>(*m_steps.back());
     }
+
+    friend class ActedStep;
+    // Whether a dialog shown later is still open over this one.
+    bool Covered(const wxDialog& dialog) const;
 
     std::vector<std::unique_ptr<DialogStep>> m_steps; // by pointer: the steps handed out stay put
     size_t m_next = 0;
