@@ -9,6 +9,7 @@
 
 #include "lobby_fixture.h"
 #include "mainwindow/ids.h"
+#include "session/framing.h"
 #include "wire.h"
 
 using namespace std::string_literals;
@@ -138,11 +139,11 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
     }
 }
 
-TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
+TEST_F(FramingTest, ExactMultiplesOfTheReadSliceAreHandledWithoutWaitingForMore)
 {
     const std::string reply = AcceptedReply();
     const std::string laterBytes = "\x00\x01\x00\x00"s; // the start of a long record
-    for (size_t size : {1024u, 2048u})
+    for (size_t size : {kInputSlice, 2 * kInputSlice})
     {
         SCOPED_TRACE(size);
         ConnectUnanswered();
@@ -150,9 +151,9 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
         lobby.Pause(1000);
         Send(laterBytes);
         // A read that waited for more input would return only with the later bytes,
-        // and they would already be held when the reply took effect.
-        ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
-        EXPECT_TRUE(Pending().empty());
+        // and they would already be held when the reply took effect. (The write may
+        // arrive in parts, and the reply take effect before the line behind it is whole.)
+        EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }));
         EXPECT_TRUE(WaitFor([&] { return Pending() == laterBytes; }));
     }
 }
