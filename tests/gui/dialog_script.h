@@ -25,9 +25,10 @@
 //
 // InfoDialog and InputDialog are really shown: the actions run one by one as user events
 // inside the dialog's own modal loop, so the dialog's handlers decide the result (an OK
-// that the dialog refuses leaves it open for the next action). The script must end the
-// dialog with its last action: a dialog closed before its last action fails the test,
-// and so does one still open after it, which is then cancelled so the test goes on.
+// that the dialog refuses leaves it open for the next action; a dialog that a later one
+// covers waits until that one is closed). The script must end the dialog with its last
+// action: a dialog closed before its last action fails the test, and so does one still
+// open after it, which is then cancelled so the test goes on.
 // List clicks go through the native GTK list, so the toolkit's own signal handling
 // decides which selection events the dialog gets (wxGTK only).
 // File, font and colour dialogs are answered without being shown; a file dialog must be
