@@ -101,15 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::string buffer;
 
     const size_t mostPending = std::max(kMaxLineLength, kMaxRecordLength);
-    std::string pending;
+    FramingState state;
     std::vector<ReceivedMessage> messages;
     for (size_t offset = 0; offset < total; offset += piece)
     {
         buffer.resize(std::min(piece, total - offset));
         copy(offset, buffer.size(), buffer.data());
         messages.clear();
-        CutMessages(pending, buffer.data(), buffer.size(), messages);
-        if (pending.size() > mostPending)
+        CutMessages(state, buffer.data(), buffer.size(), messages);
+        if (state.pending.size() > mostPending)
             __builtin_trap(); // a peer that never ends a message must not grow the carry-over
         for (const ReceivedMessage& message : messages)
             Check(message);

@@ -9,9 +9,11 @@
 #include <wx/arrstr.h>
 #include <wx/fontdata.h>
 #include <wx/frame.h>
+#include <wx/socket.h>
 #include <wx/string.h>
 
 #include "settings/settings_store.h"
+#include "session/framing.h"
 #include "session/game_entry.h"
 
 class wxBoxSizer;
@@ -22,8 +24,6 @@ class wxCheckBox;
 class wxMenu;
 class wxMenuBar;
 class wxConfigBase;
-class wxSocketClient;
-class wxSocketEvent;
 
 class MainFrame : public wxFrame
 {
@@ -112,9 +112,12 @@ private:
     void OnSocketEvent(wxSocketEvent& event);
     void OnConnected();
     void OnConnectionLost();
+    // What the socket would report, for the cases where it reports nothing.
+    void QueueSocketEvent(wxSocketNotify kind);
 
     // Input framing and login reply (session/input_framing.cpp).
     void OnSocketInput();
+    std::string NextInputSlice();
     void HandleInputSlice(const std::string& received);
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
@@ -168,9 +171,12 @@ private:
     wxString m_password;
     std::vector<GameEntry> m_games;
 
-    // Bytes of a message that the last input notification cut off; TCP keeps no
-    // write boundaries, so the next notification completes it.
-    std::string m_pendingInput;
+    // Bytes of a message that the last input notification cut off (TCP keeps no
+    // write boundaries, so the next notification completes it), and whether the
+    // connection's login reply can still come.
+    FramingState m_framing;
+    // What a refusal's connection had sent when it was closed, still to be framed.
+    std::string m_readAtClose;
     // Input is handled one slice per notification. While a slice is being handled (a
     // message may open a modal box), later input and the loss wait their turn.
     bool m_handlingInput = false;

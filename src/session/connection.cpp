@@ -20,17 +20,16 @@ void WriteBytes(wxSocketClient& socket, const std::string& bytes)
 {
     socket.Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
 }
-
-// What the socket reports for a failed attempt, for the failures it does not report.
-void QueueLostEvent(wxEvtHandler& handler, wxSocketBase& socket)
-{
-    wxSocketEvent lost(ID_SOCKET);
-    lost.m_event = wxSOCKET_LOST;
-    lost.m_clientData = nullptr;
-    lost.SetEventObject(&socket);
-    handler.AddPendingEvent(lost);
-}
 } // namespace
+
+void MainFrame::QueueSocketEvent(wxSocketNotify kind)
+{
+    wxSocketEvent event(ID_SOCKET);
+    event.m_event = kind;
+    event.m_clientData = nullptr;
+    event.SetEventObject(m_socket);
+    AddPendingEvent(event);
+}
 
 void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
                                 const wxString& server, const wxString& port)
@@ -40,9 +39,11 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
         m_socket->Close();
     m_userName = name;
     m_password = password;
-    // Bytes the old connection left unfinished must not prefix the new one's, and a
-    // loss it reported while a slice was being handled is no longer news.
-    m_pendingInput.clear();
+    // Bytes the old connection left unfinished must not prefix the new one's, its
+    // login reply is no proof that the new one's has come, and a loss it reported
+    // while a slice was being handled is no longer news.
+    m_framing = FramingState();
+    m_readAtClose.clear();
     m_lossWaiting = false;
     ++m_connections;
 
@@ -63,11 +64,11 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
     {
         // An attempt still under way would otherwise log in with this account.
         m_socket->Close();
-        QueueLostEvent(*this, *m_socket);
+        QueueSocketEvent(wxSOCKET_LOST);
         return;
     }
     if (!m_socket->Connect(address, false) && m_socket->LastError() != wxSOCKET_WOULDBLOCK)
-        QueueLostEvent(*this, *m_socket);
+        QueueSocketEvent(wxSOCKET_LOST);
 }
 
 void MainFrame::SendCommand(const wxString& text)
@@ -91,8 +92,8 @@ void MainFrame::OnSocketEvent(wxSocketEvent& event)
         OnConnected();
         break;
     case wxSOCKET_LOST:
-        // Reported after every line read before it, once the slice is handled.
-        if (m_handlingInput)
+        // Reported after every line read before it, once those are handled.
+        if (m_handlingInput || !m_readAtClose.empty())
             m_lossWaiting = true;
         else
             OnConnectionLost();

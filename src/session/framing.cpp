@@ -33,11 +33,15 @@ enum class Shape
 // A login reply's first byte is the low byte of its length, so 2 lengths in 256 make
 // it begin with "/" or "$". Such a message is a record when its length lies in
 // [6, kMaxRecordLength] and a zlib header follows it. A real line never does: its
-// second to fourth bytes are text, which makes the length hundreds of MiB.
-Shape MessageAt(const std::string& bytes, size_t pos)
+// second to fourth bytes are text, which makes the length hundreds of MiB. Only the
+// shortest lines leave it open until more bytes come, which is why that test is made
+// only while a reply can still come.
+Shape MessageAt(const std::string& bytes, size_t pos, bool replyAwaited)
 {
     if (!StartsLine(bytes[pos]))
         return Shape::Record;
+    if (!replyAwaited)
+        return Shape::Line;
     const size_t available = std::min<size_t>(bytes.size() - pos, 6);
     auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[pos + i]); };
 
@@ -59,9 +63,10 @@ Shape MessageAt(const std::string& bytes, size_t pos)
 }
 } // namespace
 
-void CutMessages(std::string& pending, const char* data, size_t size,
+void CutMessages(FramingState& state, const char* data, size_t size,
                  std::vector<ReceivedMessage>& out)
 {
+    std::string& pending = state.pending;
     if (pending == kDroppingLine)
     {
         const void* nul = size ? std::memchr(data, '\0', size) : nullptr;
@@ -76,14 +81,16 @@ void CutMessages(std::string& pending, const char* data, size_t size,
     // A carried-over line is known to hold no NUL, so its search resumes where it stopped.
     // A carry-over too short to tell a line from a record is searched again.
     const size_t searchedLine =
-        pending.size() >= 6 && MessageAt(pending, 0) == Shape::Line ? pending.size() : 0;
+        pending.size() >= 6 && MessageAt(pending, 0, state.replyAwaited) == Shape::Line
+            ? pending.size()
+            : 0;
     pending.append(data, size);
 
     size_t pos = 0;
     while (pos < pending.size())
     {
         const size_t remaining = pending.size() - pos;
-        const Shape shape = MessageAt(pending, pos);
+        const Shape shape = MessageAt(pending, pos, state.replyAwaited);
         if (shape == Shape::Undecided)
             break;
         if (shape == Shape::Line)
@@ -117,6 +124,8 @@ void CutMessages(std::string& pending, const char* data, size_t size,
             break;
         out.push_back({ReceivedMessage::Record, pending.substr(pos + 4, length - 4)});
         pos += length;
+        // The rest of these bytes, too, are read as coming after the reply.
+        state.replyAwaited = false;
     }
     pending.erase(0, pos);
 }

@@ -1,4 +1,6 @@
 // Reading what the server sent: server lines and the login reply.
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/socket.h>
@@ -15,21 +17,41 @@
 
 namespace
 {
-// Whatever stays unread in the kernel keeps the socket readable, so the toolkit reports
-// it again on a later turn of the event loop: during a burst, typed keys, menus and
-// redraws are served between slices, and the sender is held back by TCP instead of
-// filling our memory. The read takes at most one slice of what has arrived, without
-// waiting for more: with the socket's usual flags a read finding nothing pending waits
-// for input (for minutes).
-std::string ReadSlice(wxSocketBase& socket)
+// A refusal closes the connection, and what the server sent behind it would go with
+// the socket: it is read first, up to this much, and framed a slice per turn of the
+// event loop like the socket's own input. That is as much as the framing ever holds of
+// one message, so a line that had arrived whole is still shown; a server that keeps
+// writing after refusing cannot make the window hold more.
+constexpr size_t kMostReadAtClose = kMaxLineLength;
+
+// What has arrived, up to `limit` bytes, without waiting for more: with the socket's
+// usual flags a read finding nothing pending waits for input (for minutes).
+std::string ReadArrived(wxSocketBase& socket, size_t limit)
 {
     const wxSocketFlags flags = socket.GetFlags();
     socket.SetFlags(flags | wxSOCKET_NOWAIT_READ);
-    std::string received(kInputSlice, '\0');
-    socket.Read(&received[0], static_cast<wxUint32>(kInputSlice));
-    received.resize(socket.LastCount());
+    std::string received;
+    while (received.size() < limit)
+    {
+        const size_t at = received.size();
+        const size_t wanted = std::min(kInputSlice, limit - at);
+        received.resize(at + wanted);
+        socket.Read(&received[at], static_cast<wxUint32>(wanted));
+        received.resize(at + socket.LastCount());
+        if (socket.LastCount() < wanted)
+            break;
+    }
     socket.SetFlags(flags);
     return received;
+}
+
+// Whatever stays unread in the kernel keeps the socket readable, so the toolkit reports
+// it again on a later turn of the event loop: during a burst, typed keys, menus and
+// redraws are served between slices, and the sender is held back by TCP instead of
+// filling our memory.
+std::string ReadSlice(wxSocketBase& socket)
+{
+    return ReadArrived(socket, kInputSlice);
 }
 
 struct Refusal
@@ -81,11 +103,12 @@ void MainFrame::OnSocketInput()
     do
     {
         m_inputWaiting = false;
-        HandleInputSlice(ReadSlice(*m_socket));
+        HandleInputSlice(NextInputSlice());
     } while (m_inputWaiting);
     m_handlingInput = false;
 
-    if (m_lossWaiting)
+    // A loss comes after the lines that were read before it.
+    if (m_lossWaiting && m_readAtClose.empty())
     {
         m_lossWaiting = false;
         if (!wxTheApp->IsScheduledForDestruction(this))
@@ -93,10 +116,22 @@ void MainFrame::OnSocketInput()
     }
 }
 
+std::string MainFrame::NextInputSlice()
+{
+    if (m_readAtClose.empty())
+        return ReadSlice(*m_socket);
+    std::string slice = m_readAtClose.substr(0, kInputSlice);
+    m_readAtClose.erase(0, slice.size());
+    // Nothing reports these bytes again: the next slice is asked for as the socket would.
+    if (!m_readAtClose.empty())
+        QueueSocketEvent(wxSOCKET_INPUT);
+    return slice;
+}
+
 void MainFrame::HandleInputSlice(const std::string& received)
 {
     std::vector<ReceivedMessage> messages;
-    CutMessages(m_pendingInput, received.data(), received.size(), messages);
+    CutMessages(m_framing, received.data(), received.size(), messages);
 
     const unsigned connection = m_connections;
     for (const ReceivedMessage& message : messages)
@@ -150,7 +185,13 @@ void MainFrame::HandleInputSlice(const std::string& received)
             }
             SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
             if (m_socket->IsConnected())
+            {
+                // Framed after the rest of this slice, on the next turns.
+                m_readAtClose = ReadArrived(*m_socket, kMostReadAtClose);
                 m_socket->Close();
+                if (!m_readAtClose.empty())
+                    QueueSocketEvent(wxSOCKET_INPUT);
+            }
         }
     }
 }

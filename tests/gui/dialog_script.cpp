@@ -156,10 +156,11 @@ int ActedStep::Answer(wxDialog& dialog)
 // to one action happens before the next, as with a user.
 void ActedStep::Play(wxDialog& dialog, size_t next)
 {
-    if (next == 0 && !dialog.IsModal())
+    // Not before the modal loop has started, and not while another dialog is open over
+    // this one: a user cannot click a dialog that a later one covers.
+    if ((next == 0 && !dialog.IsModal()) || m_script->Covered(dialog))
     {
-        // The modal loop has not started yet.
-        dialog.CallAfter([this, &dialog] { Play(dialog, 0); });
+        dialog.CallAfter([this, &dialog, next] { Play(dialog, next); });
         return;
     }
     if (next < m_actions.size())
@@ -478,6 +479,11 @@ int DialogScript::Enter(wxDialog* dialog)
     else
         m_shown.emplace_back(dialog, &step);
     return result;
+}
+
+bool DialogScript::Covered(const wxDialog& dialog) const
+{
+    return !m_shown.empty() && m_shown.back().first != &dialog;
 }
 
 void DialogScript::Exit(wxDialog* dialog)

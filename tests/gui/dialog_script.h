@@ -25,9 +25,10 @@
 //
 // InfoDialog and InputDialog are really shown: the actions run one by one as user events
 // inside the dialog's own modal loop, so the dialog's handlers decide the result (an OK
-// that the dialog refuses leaves it open for the next action). The script must end the
-// dialog with its last action: a dialog closed before its last action fails the test,
-// and so does one still open after it, which is then cancelled so the test goes on.
+// that the dialog refuses leaves it open for the next action; a dialog that a later one
+// covers waits until that one is closed). The script must end the dialog with its last
+// action: a dialog closed before its last action fails the test, and so does one still
+// open after it, which is then cancelled so the test goes on.
 // List clicks go through the native GTK list, so the toolkit's own signal handling
 // decides which selection events the dialog gets (wxGTK only).
 // File, font and colour dialogs are answered without being shown; a file dialog must be
@@ -52,6 +53,7 @@
 #include <wx/string.h>
 
 class wxDialog;
+class DialogScript;
 
 // What a dialog showed when it came, and how it ended.
 struct ShownDialog
@@ -90,6 +92,7 @@ protected:
     ShownDialog m_shown;
     bool m_came = false;
     int m_number = 0;
+    DialogScript* m_script = nullptr;
 };
 
 // A dialog of ours, shown for real and driven by user events in its modal loop.
@@ -225,8 +228,13 @@ private:
     {
         m_steps.push_back(std::make_unique<Step>());
         m_steps.back()->m_number = static_cast<int>(m_steps.size());
+        m_steps.back()->m_script = this;
         return static_cast<Step&>(*m_steps.back());
     }
+
+    friend class ActedStep;
+    // Whether a dialog shown later is still open over this one.
+    bool Covered(const wxDialog& dialog) const;
 
     std::vector<std::unique_ptr<DialogStep>> m_steps; // by pointer: the steps handed out stay put
     size_t m_next = 0;

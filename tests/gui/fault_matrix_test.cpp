@@ -148,6 +148,8 @@ std::string Framed(const std::string& content)
     return testlobby::FrameRecord(testlobby::Deflate(content));
 }
 
+const wxString kReconnect = "Connection lost. Try to reconnect?";
+
 const wxString kWelcome = wxString::FromUTF8(
     "Welcome to Ostranet \u2013 the lobby of Quorrin, Calvornis and Brennock. Be kind, and "
     "have fun!");
@@ -278,6 +280,18 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     }
     const std::string floodList = wxJoin(floodUsers, ',').utf8_string();
 
+    // A refusal's box comes up inside the slice that holds it; the lines behind it are
+    // still being read when the box is answered.
+    const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
+    std::string linesAfterRefusal;
+    std::vector<wxString> shownAfterRefusal;
+    for (int i = 0; linesAfterRefusal.size() <= 3 * kInputSlice; ++i)
+    {
+        const std::string text = "refused" + std::to_string(i);
+        linesAfterRefusal += ServerLine("/info " + text);
+        shownAfterRefusal.push_back(text);
+    }
+
     std::string whois = "/whois bob";
     for (int i = 2; i < 10000; ++i)
         whois += " " + std::to_string(i);
@@ -289,7 +303,9 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         std::vector<wxString> shown;  // the lines the fault's bytes give, in order
         const char* status;           // the status line afterwards begins with this
         std::function<void()> check = {}; // anything else the row must leave behind
-        bool closes = false;          // the lobby closes: the reconnect question is answered No
+        // The boxes the row raises, in their order, each answered No if it is the
+        // reconnect question, else OK; the connection has ended with them.
+        std::vector<wxString> boxes = {};
     };
     const auto splitReply = [&](size_t at) { return [&, at] { SendSplit(reply, at); }; };
     const Row rows[] = {
@@ -370,7 +386,30 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
              Send(reply.substr(0, reply.size() / 2));
              ASSERT_TRUE(lobby.CloseConnection());
          },
-         {}, "Logging in...", nullptr, true},
+         {}, "Logging in...", nullptr, {kReconnect}},
+        {"a refusal followed by more than a slice of lines in one write, then a line too late",
+         [&] {
+             Send(refused + linesAfterRefusal);
+             ASSERT_TRUE(WaitFor(
+                 [&] {
+                     const std::vector<wxString> lines = ChatLines();
+                     return !Connected() && !lines.empty() &&
+                            lines.back() == shownAfterRefusal.back();
+                 },
+                 kDeadlineMs));
+             lobby.SendLine("/info late");
+         },
+         shownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"}},
+        {"a refusal between lines, then the lobby closes",
+         [&] {
+             Send(ServerLine("/$user bob 0 c1") + refused + ServerLine("/info one") +
+                  ServerLine("/info two"));
+             ASSERT_TRUE(lobby.CloseConnection());
+         },
+         // The loss came while the box was up, and is reported after the slice's lines.
+         {"User bob (Quorrin) (comming from: c1) enter channel", "one", "two",
+          "User demo left channel"},
+         "Logging in...", nullptr, {"Error: Invalid password", kReconnect}},
         {"the lobby never answers the login",
          [&] {
              // Long enough for a stray reply or status change to show.
@@ -451,20 +490,24 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         ConnectUnanswered();
         ClickMenu(ID_DELETE_CHAT);
         std::unique_ptr<DialogScript> script;
-        InfoStep* question = nullptr;
-        if (row.closes)
+        std::vector<InfoStep*> boxes;
+        if (!row.boxes.empty())
         {
             script = std::make_unique<DialogScript>();
-            question = &script->ExpectInfo().PressNo();
+            for (const wxString& text : row.boxes)
+                boxes.push_back(text == kReconnect ? &script->ExpectInfo().PressNo()
+                                                   : &script->ExpectInfo().PressOk());
         }
 
         Send(ServerLine("/info before"));
         row.send();
 
-        if (row.closes)
+        if (!boxes.empty())
         {
-            ASSERT_TRUE(WaitFor([&] { return question->Came(); }, kDeadlineMs));
+            ASSERT_TRUE(WaitFor([&] { return boxes.back()->Came(); }, kDeadlineMs));
             script->Verify();
+            for (size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(row.boxes[i], boxes[i]->Shown().text) << "box " << i;
             EXPECT_EQ("Not connected", StatusText());
             EXPECT_FALSE(Connected());
             // The next connection starts clean: no half record of the old one before it.

@@ -9,6 +9,7 @@
 
 #include "lobby_fixture.h"
 #include "mainwindow/ids.h"
+#include "session/framing.h"
 #include "wire.h"
 
 using namespace std::string_literals;
@@ -138,11 +139,11 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
     }
 }
 
-TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
+TEST_F(FramingTest, ExactMultiplesOfTheReadSliceAreHandledWithoutWaitingForMore)
 {
     const std::string reply = AcceptedReply();
     const std::string laterBytes = "\x00\x01\x00\x00"s; // the start of a long record
-    for (size_t size : {1024u, 2048u})
+    for (size_t size : {kInputSlice, 2 * kInputSlice})
     {
         SCOPED_TRACE(size);
         ConnectUnanswered();
@@ -150,9 +151,9 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadPieceAreHandledWithoutWaitingForMore)
         lobby.Pause(1000);
         Send(laterBytes);
         // A read that waited for more input would return only with the later bytes,
-        // and they would already be held when the reply took effect.
-        ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
-        EXPECT_TRUE(Pending().empty());
+        // and they would already be held when the reply took effect. (The write may
+        // arrive in parts, and the reply take effect before the line behind it is whole.)
+        EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }));
         EXPECT_TRUE(WaitFor([&] { return Pending() == laterBytes; }));
     }
 }
@@ -192,21 +193,37 @@ TEST_F(FramingTest, BrokenRecordsNeitherCrashNorHangAndLaterInputIsStillRead)
     }
 }
 
-TEST_F(FramingTest, ReplyWhoseLengthBeginsLikeALineStillLogsIn)
+TEST_F(FramingTest, ReplyWhoseLengthBeginsLikeALineStillLogsInAndAShortLineAfterItShowsAtOnce)
 {
+    // After the reply, a line of one or two characters must show without a later line to
+    // push it out; before it, such bytes could be a reply's length.
+    const std::string shortLine = testlobby::ServerLine("/x");
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& reply)> send;
+    } deliveries[] = {
+        {"in one write", [&](const std::string& reply) { Send(reply + shortLine); }},
+        {"byte by byte", [&](const std::string& reply) { SendInPieces(reply + shortLine, 1, 1); }},
+        {"the line alone in a later write", [&](const std::string& reply) { SendSplit(reply + shortLine, reply.size()); }},
+    };
     // 47 is 0x2F ("/"), 548 is 0x224 ("$").
     for (size_t size : {47u, 548u})
     {
-        SCOPED_TRACE(size);
         std::string welcome;
         const std::string reply = AcceptedReplyOfSize(size, welcome);
         ASSERT_EQ(size, reply.size());
-        ConnectUnanswered();
-        ClickMenu(ID_DELETE_CHAT);
-        lobby.SendRaw(reply + testlobby::ServerLine("/send bob after"));
-        EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
-        EXPECT_TRUE(WaitFor([&] { return ChatText().Contains("bob: after"); }));
-        EXPECT_TRUE(ChatText().StartsWith(welcome + "\nbob: after\n")) << ChatText();
-        EXPECT_TRUE(Pending().empty());
+        for (const auto& delivery : deliveries)
+        {
+            SCOPED_TRACE(testing::Message() << size << " bytes, " << delivery.what);
+            ConnectUnanswered();
+            ClickMenu(ID_DELETE_CHAT);
+            delivery.send(reply);
+            EXPECT_TRUE(WaitFor([&] { return lobby.AllSent() && ChatText().EndsWith("/x\n"); }))
+                << ChatText();
+            EXPECT_TRUE(LoggedIn());
+            EXPECT_EQ(welcome + "\n/x\n", ChatText());
+            EXPECT_TRUE(Pending().empty());
+        }
     }
 }

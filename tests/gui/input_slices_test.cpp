@@ -12,7 +12,6 @@
 
 #include "dialog_script.h"
 #include "lobby_fixture.h"
-#include "session/framing.h"
 #include "wire.h"
 
 namespace
@@ -27,6 +26,11 @@ struct Burst
 };
 
 constexpr size_t kLongestLine = 160;
+
+// The most the window may read per notification, written out rather than taken from the
+// window's own constant: a slice grown so large that a burst is read in one go must fail
+// here.
+constexpr size_t kSlice = 16 * 1024;
 
 Burst MakeBurst(size_t size)
 {
@@ -111,7 +115,7 @@ TEST_F(InputSlicesTest, EveryLineOfABurstIsShownOnceAndInOrderOneSliceAtATime)
 {
     // Exactly one and exactly three slices waiting leave nothing to report later, which
     // must not leave the window waiting; the last size ends inside a slice.
-    for (size_t size : {kInputSlice, 3 * kInputSlice, 3 * kInputSlice + 5000})
+    for (size_t size : {kSlice, 3 * kSlice, 3 * kSlice + 5000})
     {
         SCOPED_TRACE(size);
         ConnectUnanswered();
@@ -135,7 +139,7 @@ TEST_F(InputSlicesTest, EveryLineOfABurstIsShownOnceAndInOrderOneSliceAtATime)
             size_t bytes = 0;
             for (int line = linesBefore[n]; line < linesBefore[n + 1]; ++line)
                 bytes += burst.lineBytes[line];
-            EXPECT_LE(bytes, kInputSlice + kLongestLine) << "notification " << n;
+            EXPECT_LE(bytes, kSlice + kLongestLine) << "notification " << n;
         }
     }
 }
@@ -145,7 +149,7 @@ TEST_F(InputSlicesTest, ALossRightAfterABurstIsReportedAfterItsLastLine)
     lobby.AcceptAll();
     ASSERT_TRUE(LogIn());
     View()->Clear();
-    const Burst burst = MakeBurst(3 * kInputSlice + 5000);
+    const Burst burst = MakeBurst(3 * kSlice + 5000);
 
     DialogScript script;
     InfoStep& question = script.ExpectInfo().PressNo();
@@ -168,7 +172,7 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
 {
     ConnectUnanswered();
     View()->Clear();
-    const Burst burst = MakeBurst(5 * kInputSlice + 100);
+    const Burst burst = MakeBurst(5 * kSlice + 100);
     const size_t logins = lobby.Logins().size();
     int notifications = 0;
     wxString shownBefore;

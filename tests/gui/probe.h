@@ -25,6 +25,6 @@ struct MainFrameProbe
     static std::vector<GameEntry>& Games(MainFrame& f) { return f.m_games; }
     static wxString& PreviousInput(MainFrame& f) { return f.m_previousInput; }
     static bool Completing(MainFrame& f) { return f.m_completing; }
-    static std::string& PendingInput(MainFrame& f) { return f.m_pendingInput; }
+    static std::string& PendingInput(MainFrame& f) { return f.m_framing.pending; }
     static wxFontData& ChatFontData(MainFrame& f) { return f.m_fontData; }
 };

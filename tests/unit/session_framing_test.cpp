@@ -26,11 +26,11 @@ ReceivedMessage Rec(const std::string& bytes)
     return {ReceivedMessage::Record, bytes};
 }
 
-std::vector<ReceivedMessage> Cut(std::string& pending, const std::vector<std::string>& pieces)
+std::vector<ReceivedMessage> Cut(FramingState& state, const std::vector<std::string>& pieces)
 {
     std::vector<ReceivedMessage> out;
     for (const std::string& piece : pieces)
-        CutMessages(pending, piece.data(), piece.size(), out);
+        CutMessages(state, piece.data(), piece.size(), out);
     return out;
 }
 } // namespace
@@ -81,12 +81,21 @@ TEST(Framing, CutsPiecesIntoMessages)
         {"empty line", {"/\0$next\0"s}, {Line("/"), Line("$next")}},
         {"record whose length begins with a slash, then a line",
          {slashRecord + "/next\0"s}, {Rec(slashRecord.substr(4)), Line("/next")}},
+        {"record whose length begins with a slash, byte by byte", bytewise(slashRecord + "/x\0"s),
+         {Rec(slashRecord.substr(4)), Line("/x")}},
+        {"record whose length begins with a dollar, then a line", {dollarRecord + "$x\0"s},
+         {Rec(dollarRecord.substr(4)), Line("$x")}},
         {"record whose length begins with a dollar, byte by byte", bytewise(dollarRecord + "$next\0"s),
          {Rec(dollarRecord.substr(4)), Line("$next")}},
-        // A line of at most two characters at the very end of the input is held: its
-        // first bytes could still be a record's length.
+        // Before the reply, a line of at most two characters at the very end of the
+        // input is held: its first bytes could still be a record's length.
         {"line whose first bytes could start a record is held until they cannot",
          {"/\0"s, "/next\0"s}, {Line("/"), Line("/next")}},
+        // After it, nothing can be a record's length any more.
+        {"short lines after the reply, each at the end of its input",
+         {record, "/x\0"s, "/\0"s, "$\0"s}, {Rec("\x78\x9c" "stream"), Line("/x"), Line("/"), Line("$")}},
+        {"short line behind the reply in the same input", {record + "/x\0"s},
+         {Rec("\x78\x9c" "stream"), Line("/x")}},
         // A short line and the length field of a record behind it read like a length
         // in range; the bytes after them are no zlib header (method, then check bits).
         {"short line before a record of 256 bytes", {"/\x05\0"s + record256},
@@ -118,22 +127,22 @@ TEST(Framing, CutsPiecesIntoMessages)
     };
     for (const auto& c : cases)
     {
-        std::string pending;
-        EXPECT_EQ(c.expected, Cut(pending, c.pieces)) << c.name;
-        EXPECT_EQ("", pending) << c.name;
+        FramingState state;
+        EXPECT_EQ(c.expected, Cut(state, c.pieces)) << c.name;
+        EXPECT_EQ("", state.pending) << c.name;
     }
 }
 
 TEST(Framing, CarryOverStaysBoundedWhileALineNeverEnds)
 {
-    std::string pending;
+    FramingState state;
     std::vector<ReceivedMessage> out;
     const std::string chunk(100 * 1000, 'a');
-    CutMessages(pending, "$", 1, out);
+    CutMessages(state, "$", 1, out);
     for (int i = 0; i < 50; ++i)
     {
-        CutMessages(pending, chunk.data(), chunk.size(), out);
-        ASSERT_LE(pending.size(), kMaxLineLength) << i;
+        CutMessages(state, chunk.data(), chunk.size(), out);
+        ASSERT_LE(state.pending.size(), kMaxLineLength) << i;
     }
     EXPECT_TRUE(out.empty());
 }
