@@ -101,7 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::string buffer;
 
     const size_t mostPending = std::max(kMaxLineLength, kMaxRecordLength);
-    std::string pending;
+    // As in the client, the carry-over outlives a stream and is cleared when the next one
+    // begins. A fresh string per input would map new pages at each of its doublings to
+    // 1 MiB under the sanitizer's allocator, which took eight times the rest of the work.
+    static std::string pending;
+    pending.clear();
     std::vector<ReceivedMessage> messages;
     for (size_t offset = 0; offset < total; offset += piece)
     {
