@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test. The GUI
-# tests run under a virtual X display, once in the plain build and once in a build
-# under AddressSanitizer + UndefinedBehaviorSanitizer.
+# tests run under virtual X displays, once in the plain build and once in a build
+# under AddressSanitizer + UndefinedBehaviorSanitizer, which also holds the unit tests
+# and fuzz targets run under both sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,19 +32,23 @@ export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 plain_tests() {
   cd build
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 1200
+  ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 
-echo "== building build/ and build-asan-gui/, fuzzing in build-asan/"
-# The pure cores under AddressSanitizer + UndefinedBehaviorSanitizer, and every fuzz
-# target for a short, fixed number of runs on its corpus.
-start fuzz scripts/fuzz.sh
+echo "== building build/ and build-asan-gui/ (the pure cores' part first, then fuzzing there)"
 start build scripts/build.sh
-start build-asan-gui scripts/asan-gui.sh build
+start cores scripts/asan-gui.sh cores
+finish cores
+if [ "$failed" = 0 ]; then
+  # The unit tests under AddressSanitizer + UndefinedBehaviorSanitizer, and every fuzz
+  # target for a short, fixed number of runs on its corpus, while the rest builds.
+  start fuzz env VEXO_FUZZ_BUILD=build-asan-gui scripts/fuzz.sh
+  start build-asan-gui scripts/asan-gui.sh build
+  finish build-asan-gui
+fi
 finish build
-finish build-asan-gui
 if [ "$failed" != 0 ]; then
-  finish fuzz
+  [ -z "${pids[fuzz]:-}" ] || finish fuzz
   exit 1
 fi
 
