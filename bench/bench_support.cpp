@@ -14,6 +14,8 @@
 
 namespace
 {
+bool g_missed = false;
+
 class BenchApp : public wxApp
 {
 public:
@@ -66,4 +68,19 @@ long StatusKilobytes(const char* field)
         if (line.compare(0, prefix.size(), prefix) == 0)
             return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
     return -1;
+}
+
+const char* Verdict(bool met)
+{
+    if (met)
+        return "";
+    g_missed = true;
+    return "  MISSED";
+}
+
+int BenchmarkExitStatus(bool stopped)
+{
+    if (!stopped)
+        return 2;
+    return g_missed ? 1 : 0;
 }

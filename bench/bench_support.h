@@ -15,3 +15,12 @@ bool StopBenchmarkToolkit(const std::string& workDir);
 
 // A field of /proc/self/status in kilobytes ("VmHWM", "VmRSS"), or -1.
 long StatusKilobytes(const char* field);
+
+// The mark a figure's line ends with: "" when its target was met, else "  MISSED", and
+// the miss is remembered for the exit status, so that a script running the benchmark
+// sees the miss without reading the table.
+const char* Verdict(bool met);
+
+// What main returns: 2 when StopBenchmarkToolkit failed, 1 when a target was missed,
+// else 0.
+int BenchmarkExitStatus(bool stopped);

@@ -134,7 +134,7 @@ struct Level
 void PrintRatio(const char* what, double ratio, double target)
 {
     std::printf("  %-30s %5.2fx (target at most %.2fx)%s\n", what, ratio, target,
-                ratio <= target ? "" : "  MISSED");
+                Verdict(ratio <= target));
 }
 
 void Report(const std::vector<Level>& levels)
@@ -211,7 +211,7 @@ void ReportMemory()
     const Peak shown = RunMemoryProcess("showline");
     if (floor.kb <= 0 || shown.kb <= 0)
     {
-        std::printf("\npeak memory: not measured (the child process failed)  MISSED\n");
+        std::printf("\npeak memory: not measured (the child process failed)%s\n", Verdict(false));
         return;
     }
     std::printf("\npeak memory (VmHWM) with %ld lines in the view, each in a fresh process\n",
@@ -287,5 +287,5 @@ int main(int argc, char** argv)
 
     frame->Destroy();
     RunFrame();
-    return StopBenchmarkToolkit(workDir) ? 0 : 2;
+    return BenchmarkExitStatus(StopBenchmarkToolkit(workDir));
 }

@@ -130,7 +130,7 @@ double TimeLine(MainFrame& frame, const wxString& text, int tries)
 void PrintRatio(const char* what, double ratio, double target)
 {
     std::printf("  %-58s %5.2fx (target at most %.2fx)%s\n", what, ratio, target,
-                ratio <= target ? "" : "  MISSED");
+                Verdict(ratio <= target));
 }
 } // namespace
 
@@ -186,7 +186,8 @@ int main(int, char** argv)
         const double first = seconds[s][0] / kLengths[0];
         const double last = seconds[s][kLengthCount - 1] / kLengths[kLengthCount - 1];
         if (seconds[s][kLengthCount - 1] < 0)
-            std::printf("  per character at 1M: not tried (too slow at a shorter length)  MISSED\n");
+            std::printf("  per character at 1M: not tried (too slow at a shorter length)%s\n",
+                        Verdict(false));
         else
             PrintRatio("per character at 1M / at 10k", last / first, 1.5);
         if (s == ordinary)
@@ -203,5 +204,5 @@ int main(int, char** argv)
 
     frame->Destroy();
     Settle();
-    return StopBenchmarkToolkit(workDir) ? 0 : 2;
+    return BenchmarkExitStatus(StopBenchmarkToolkit(workDir));
 }

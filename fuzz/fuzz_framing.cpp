@@ -101,7 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::string buffer;
 
     const size_t mostPending = std::max(kMaxLineLength, kMaxRecordLength);
-    FramingState state;
+    // Each input is a new connection, but the carry-over's buffer is only emptied, not
+    // made anew: a fresh string per input would map new pages at each of its doublings
+    // to 1 MiB under the sanitizer's allocator, which took eight times the rest of the work.
+    static FramingState state;
+    state.pending.clear();
+    state.replyAwaited = true;
     std::vector<ReceivedMessage> messages;
     for (size_t offset = 0; offset < total; offset += piece)
     {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the whole project (window code, GUI tests, test lobby) with clang under
-# AddressSanitizer + UndefinedBehaviorSanitizer into build-asan-gui/, then runs the GUI
-# suite and the test lobby's tests there under a virtual X display. Any report fails
-# the run.
+# AddressSanitizer + UndefinedBehaviorSanitizer into build-asan-gui/, with the unit tests
+# and the fuzz targets, then runs the GUI suite and the test lobby's tests there, each
+# GUI shard under a virtual X display of its own. Any report fails the run.
 #   scripts/asan-gui.sh          build, then run the tests
+#   scripts/asan-gui.sh cores    build only the pure cores' unit tests and fuzz targets
 #   scripts/asan-gui.sh build    build only
 #   scripts/asan-gui.sh run      run the tests of an earlier build
+# The unit tests and fuzz targets built here are run by
+# `VEXO_FUZZ_BUILD=build-asan-gui scripts/fuzz.sh` (the test command does both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step=${1:-all}
@@ -13,8 +16,12 @@ step=${1:-all}
 if [ "$step" != run ]; then
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   CC=clang CXX=clang++ cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug \
-    -DVEXO_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$sanitize -O1" \
+    -DVEXO_BUILD_BENCH=OFF -DVEXO_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -O1" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+  if [ "$step" = cores ]; then
+    cmake --build build-asan-gui -j "$(nproc)" --target vexo_unit_tests vexo_fuzz_targets
+    exit 0
+  fi
   cmake --build build-asan-gui -j "$(nproc)"
 fi
 
@@ -28,5 +35,5 @@ if [ "$step" != build ]; then
   export GDK_BACKEND=x11
   cd build-asan-gui
   echo "== GUI and test lobby tests under ASan + UBSan"
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 1200 -R '^(gui|lobby)$'
+  ctest --output-on-failure --timeout 1200 -j "$(nproc)" -R '^(gui\.[0-9]+|lobby)$'
 fi

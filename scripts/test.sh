@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs every test. The GUI
-# tests run under a virtual X display, once in the plain build and once in a build
-# under AddressSanitizer + UndefinedBehaviorSanitizer.
+# tests run under virtual X displays, once in the plain build and once in a build
+# under AddressSanitizer + UndefinedBehaviorSanitizer, which also holds the unit tests
+# and fuzz targets run under both sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-# The steps run side by side, each into a log that is shown once it ends (in this
-# order), so that their output does not interleave. Building and fuzzing keep every
-# core busy, while the GUI suites mostly wait for their windows, so the machine is
-# shared well.
+# Two chains run side by side, the plain build and its tests, and the sanitized build
+# and its tests, each into a log that is shown once it ends (in this order), so that
+# their output does not interleave. Each chain starts its tests as soon as its own build
+# is done; the GUI suites mostly wait for their windows while the other chain builds.
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A pids
@@ -29,29 +30,31 @@ finish() {
 
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
-plain_tests() {
+
+plain() {
+  scripts/build.sh
+  echo "== unit, GUI and test lobby tests in build/"
   cd build
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 1200
+  ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 
-echo "== building build/ and build-asan-gui/, fuzzing in build-asan/"
-# The pure cores under AddressSanitizer + UndefinedBehaviorSanitizer, and every fuzz
-# target for a short, fixed number of runs on its corpus.
-start fuzz scripts/fuzz.sh
-start build scripts/build.sh
-start build-asan-gui scripts/asan-gui.sh build
-finish build
-finish build-asan-gui
-if [ "$failed" != 0 ]; then
-  finish fuzz
-  exit 1
-fi
+sanitized() {
+  scripts/asan-gui.sh cores
+  # The unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and every fuzz
+  # target for a short, fixed number of runs on its corpus, while the rest builds; at a
+  # lower priority, as nothing waits for them.
+  VEXO_FUZZ_BUILD=build-asan-gui nice -n 10 scripts/fuzz.sh >"$logs/fuzz.log" 2>&1 &
+  local fuzz=$! status=0
+  # The window code, the GUI tests and the test lobby under both sanitizers.
+  scripts/asan-gui.sh || status=$?
+  wait "$fuzz" || { status=1; echo "== fuzz failed"; }
+  cat "$logs/fuzz.log"
+  return "$status"
+}
 
-echo "== unit, GUI and test lobby tests in build/ and build-asan-gui/"
-start tests plain_tests
-# The window code, the GUI tests and the test lobby under both sanitizers.
-start asan-gui scripts/asan-gui.sh run
-finish tests
-finish asan-gui
-finish fuzz
+echo "== build/ and its tests, side by side with build-asan-gui/, its tests and fuzzing"
+start plain plain
+start sanitized sanitized
+finish plain
+finish sanitized
 exit "$failed"
