@@ -7,10 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-# Two chains run side by side, the plain build and its tests, and the sanitized build
-# and its tests, each into a log that is shown once it ends (in this order), so that
-# their output does not interleave. Each chain starts its tests as soon as its own build
-# is done; the GUI suites mostly wait for their windows while the other chain builds.
+# The two builds run one after the other, each with every core: side by side they
+# fought over the caches and memory and each took nearly twice as long as alone. The
+# tests overlap the builds instead: the sanitized unit tests and fuzz targets start once
+# the pure cores are built, the sanitized GUI suite while build/ builds (its windows
+# mostly wait), and build/'s own suite last, with the machine nearly to itself, as its
+# watchdog on the window's answers wants. Each step writes a log that is shown once it
+# ends, in a fixed order, so that their output does not interleave.
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A pids
@@ -27,34 +30,38 @@ finish() {
   cat "$logs/$1.log"
   [ "$status" = 0 ] || { echo "== $1 failed"; failed=1; }
 }
+# Runs a step in the foreground, its output kept back like the others'.
+step() {
+  start "$@"
+  finish "$1"
+}
 
 export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
 
-plain() {
-  scripts/build.sh
+plain_tests() {
   echo "== unit, GUI and test lobby tests in build/"
   cd build
   ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 
-sanitized() {
-  scripts/asan-gui.sh cores
+echo "== build-asan-gui/, then build/; their tests and fuzzing beside them"
+step asan-cores scripts/asan-gui.sh cores
+if [ "$failed" = 0 ]; then
   # The unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and every fuzz
-  # target for a short, fixed number of runs on its corpus, while the rest builds; at a
-  # lower priority, as nothing waits for them.
-  VEXO_FUZZ_BUILD=build-asan-gui nice -n 10 scripts/fuzz.sh >"$logs/fuzz.log" 2>&1 &
-  local fuzz=$! status=0
+  # target for a short, fixed number of runs on its corpus; at a lower priority, as
+  # nothing waits for them.
+  start fuzz env VEXO_FUZZ_BUILD=build-asan-gui nice -n 10 scripts/fuzz.sh
+  step asan-build scripts/asan-gui.sh build
+fi
+if [ "$failed" = 0 ]; then
   # The window code, the GUI tests and the test lobby under both sanitizers.
-  scripts/asan-gui.sh || status=$?
-  wait "$fuzz" || { status=1; echo "== fuzz failed"; }
-  cat "$logs/fuzz.log"
-  return "$status"
-}
-
-echo "== build/ and its tests, side by side with build-asan-gui/, its tests and fuzzing"
-start plain plain
-start sanitized sanitized
-finish plain
-finish sanitized
+  start asan-gui scripts/asan-gui.sh run
+fi
+before=$failed
+step build scripts/build.sh
+[ "$failed" != "$before" ] || step tests plain_tests
+for name in asan-gui fuzz; do
+  [ -z "${pids[$name]:-}" ] || finish "$name"
+done
 exit "$failed"
