@@ -11,6 +11,9 @@
 # `VEXO_FUZZ_BUILD=build-asan-gui scripts/fuzz.sh` (the test command does both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A new build tree uses Ninja, which starts a program's files before the libraries it
+# links are done; a tree that exists keeps the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 step=${1:-all}
 
 if [ "$step" != run ]; then

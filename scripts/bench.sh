@@ -8,6 +8,9 @@
 # so does this script, once every benchmark asked for has run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A new build tree uses Ninja, which starts a program's files before the libraries it
+# links are done; a tree that exists keeps the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 which="${1:-all}"
 case "$which" in
   all | chat | protocol | long) ;;

@@ -10,6 +10,9 @@
 # one's output is shown when it ends, in a fixed order, and any failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A new build tree uses Ninja, which starts a program's files before the libraries it
+# links are done; a tree that exists keeps the generator it was made with.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}
 
 runs_flag="-runs=${1:-20000}"
 if [ "${1:-}" = "time" ]; then

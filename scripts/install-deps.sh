@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev libgtk-3-dev zlib1g-dev libsodium-dev
   libcanberra-dev libcanberra-pulse
   pulseaudio pulseaudio-utils

@@ -28,6 +28,7 @@ finish() {
   local status=0
   wait "${pids[$1]}" || status=$?
   cat "$logs/$1.log"
+  echo "== $1 ended $SECONDS s after the start"
   [ "$status" = 0 ] || { echo "== $1 failed"; failed=1; }
 }
 # Runs a step in the foreground, its output kept back like the others'.

@@ -28,11 +28,6 @@ std::string Utf16le(const std::string& latin1)
     return out;
 }
 
-wxString LogEntries(MainFrame& f)
-{
-    return MainFrameProbe::HtmlLog(f).Mid(wxString(kHtmlLogHeader).length());
-}
-
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -197,7 +192,7 @@ TEST_F(ChatHistoryTest, LongLinesWrapAndAreLoggedAndSavedAsReceived)
         EXPECT_TRUE(ReadFile("long.txt") == c.shown.utf8_string() + "\n");
         // Nothing the view added reaches the log: one line feed, and a U+200B only
         // where the line had one.
-        const wxString entry = LogEntries(*frame);
+        const wxString entry = MainFrameProbe::HtmlLogEntries(*frame);
         EXPECT_EQ(1u, entry.Freq('\n'));
         EXPECT_EQ(c.line.Freq(wxUniChar(0x200B)), entry.Freq(wxUniChar(0x200B)));
         if (c.line != c.shown)

@@ -23,11 +23,6 @@ Style StyleAt(wxTextCtrl* view, long position)
     view->GetStyle(position, attr);
     return {attr.GetTextColour(), attr.GetBackgroundColour(), attr.GetFont()};
 }
-
-wxString LogEntries(MainFrame& f)
-{
-    return MainFrameProbe::HtmlLog(f).Mid(wxString(kHtmlLogHeader).length());
-}
 } // namespace
 
 TEST(ColourWx, ConversionsIgnoreAlphaAndApplyIntensity)
@@ -71,7 +66,7 @@ TEST_F(FrameTest, RunsTakeTheirColoursOnTheChatBackground)
     }
     EXPECT_EQ("plain<span style=\"color:#8C9F00\">olive</span><span style=\"color:#A0A032\">ev"
               "</span><span style=\"color:#8C9FBB\">end</span>\n",
-              LogEntries(f));
+              MainFrameProbe::HtmlLogEntries(f));
 }
 
 TEST_F(FrameTest, DefaultColourIsReadAfreshForEveryLine)
@@ -87,7 +82,7 @@ TEST_F(FrameTest, DefaultColourIsReadAfreshForEveryLine)
     f.ShowLine("c<0xFF00FF00>d", "", "", "", "");
     EXPECT_EQ(wxColour(255, 0, 0), StyleAt(view, 3).text);
     EXPECT_EQ(wxColour(0, 255, 0), StyleAt(view, 4).text);
-    EXPECT_EQ("ab\nc<span style=\"color:#00FF00\">d</span>\n", LogEntries(f));
+    EXPECT_EQ("ab\nc<span style=\"color:#00FF00\">d</span>\n", MainFrameProbe::HtmlLogEntries(f));
 }
 
 TEST_F(FrameTest, EmptyTemplateShowsNothingAndLeavesTheFocus)
@@ -108,7 +103,7 @@ TEST_F(FrameTest, EmptyTemplateShowsNothingAndLeavesTheFocus)
     // A template that fills to nothing is still a line.
     f.ShowLine("<%0>", "", "", "", "");
     EXPECT_EQ("\n", view->GetValue());
-    EXPECT_EQ("\n", LogEntries(f));
+    EXPECT_EQ("\n", MainFrameProbe::HtmlLogEntries(f));
     EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == MainFrameProbe::InputLine(f); }));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/chat_writer.h"
 
 struct MainFrameProbe
 {
@@ -18,6 +19,8 @@ struct MainFrameProbe
     static const wxFontData& FontData(MainFrame& f) { return f.m_fontData; }
     static wxString HtmlLog(MainFrame& f) { return wxString::FromUTF8(f.m_htmlLog); }
     static const std::string& HtmlLogUtf8(MainFrame& f) { return f.m_htmlLog; }
+    // The log without its fixed header: the entries the window has written.
+    static wxString HtmlLogEntries(MainFrame& f) { return HtmlLog(f).Mid(wxString(kHtmlLogHeader).length()); }
     static wxArrayString& HeldLines(MainFrame& f) { return f.m_heldLines; }
     static wxArrayString& RecentNames(MainFrame& f) { return f.m_recentNames; }
     static wxString& UserName(MainFrame& f) { return f.m_userName; }

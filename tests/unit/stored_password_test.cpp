@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "file_mode.h"
 #include "platform/secret_store.h"
 #include "text/stored_password.h"
 
@@ -26,12 +27,6 @@ void RestoreEnv(const char* name, const std::optional<std::string>& value)
         setenv(name, value->c_str(), 1);
     else
         unsetenv(name);
-}
-
-unsigned ModeOf(const fs::path& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
 // Each test gets its own configuration home, so the key it makes is its own.

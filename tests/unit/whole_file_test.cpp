@@ -15,6 +15,7 @@
 
 #include <wx/log.h>
 
+#include "file_mode.h"
 #include "platform/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +38,6 @@ void Write(const fs::path& path, const std::string& bytes)
 size_t EntriesIn(const fs::path& dir)
 {
     return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
-
-unsigned ModeOf(const fs::path& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
 // Runs the body in a child process and gives its exit code. Tests run as root in CI,
