@@ -46,7 +46,8 @@ plain_tests() {
   ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 
-echo "== build-asan-gui/, then build/; their tests and fuzzing beside them"
+echo "== build-asan-gui/ and build/ side by side; their tests and fuzzing as each is ready"
+start build nice -n 5 scripts/build.sh
 step asan-cores scripts/asan-gui.sh cores
 if [ "$failed" = 0 ]; then
   # The unit tests under AddressSanitizer + UndefinedBehaviorSanitizer and every fuzz
@@ -60,7 +61,7 @@ if [ "$failed" = 0 ]; then
   start asan-gui scripts/asan-gui.sh run
 fi
 before=$failed
-step build scripts/build.sh
+finish build
 [ "$failed" != "$before" ] || step tests plain_tests
 for name in asan-gui fuzz; do
   [ -z "${pids[$name]:-}" ] || finish "$name"
