@@ -18,9 +18,12 @@ step=${1:-all}
 
 if [ "$step" != run ]; then
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  # Every target here compiles its files in batches (CMAKE_UNITY_BUILD), the program's own
+  # too: with the toolkit's headers precompiled this build cannot tell whether a file
+  # includes what it uses anyway (build/ does), and batches take a quarter off its time.
   CC=clang CXX=clang++ cmake -S . -B build-asan-gui -DCMAKE_BUILD_TYPE=Debug \
-    -DVEXO_BUILD_BENCH=OFF -DVEXO_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$sanitize -O1" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
+    -DVEXO_BUILD_BENCH=OFF -DVEXO_BUILD_FUZZ=ON -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_CXX_FLAGS="$sanitize -O1" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
   if [ "$step" = cores ]; then
     cmake --build build-asan-gui -j "$(nproc)" --target vexo_unit_tests vexo_fuzz_targets
     exit 0

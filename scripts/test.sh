@@ -7,13 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-# The two builds run one after the other, each with every core: side by side they
-# fought over the caches and memory and each took nearly twice as long as alone. The
-# tests overlap the builds instead: the sanitized unit tests and fuzz targets start once
-# the pure cores are built, the sanitized GUI suite while build/ builds (its windows
-# mostly wait), and build/'s own suite last, with the machine nearly to itself, as its
-# watchdog on the window's answers wants. Each step writes a log that is shown once it
-# ends, in a fixed order, so that their output does not interleave.
+# The two builds run side by side, build/ at a lower priority: the sanitized side is the
+# longer chain, as its GUI suite takes longest. Each build alone leaves cores idle where
+# it waits for its last, largest files and links; together they keep every core busy.
+# The tests overlap the builds: the sanitized unit tests and fuzz targets start once the
+# pure cores are built, the sanitized GUI suite once its build is done (its windows
+# mostly wait), and build/'s own suite last, when little else runs, as its watchdog on
+# the window's answers wants. Each step writes a log that is shown once it ends, in a
+# fixed order, so that their output does not interleave.
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 declare -A pids
