@@ -107,17 +107,12 @@ void SetClipboard(GtkTextView* view)
     g_free(text);
 }
 
-void CopySelection(GtkTextView* view, gpointer)
+// For the copy and the cut signal alike, whose name comes as the data: the view is
+// read-only, so GTK's own cut would only copy as well.
+void CopyInstead(GtkTextView* view, gpointer signal)
 {
     SetClipboard(view);
-    g_signal_stop_emission_by_name(view, "copy-clipboard");
-}
-
-// The view is read-only, so GTK's own cut would only copy as well.
-void CutSelection(GtkTextView* view, gpointer)
-{
-    SetClipboard(view);
-    g_signal_stop_emission_by_name(view, "cut-clipboard");
+    g_signal_stop_emission_by_name(view, static_cast<const char*>(signal));
 }
 } // namespace
 
@@ -135,8 +130,8 @@ void CopyViewTextFrom(wxTextCtrl& view, ViewTextSource source)
     g_signal_connect(native, "unrealize", G_CALLBACK(LendPrimaryToBuffer), nullptr);
     if (gtk_widget_get_realized(GTK_WIDGET(native)))
         TakePrimaryFromBuffer(GTK_WIDGET(native), nullptr);
-    g_signal_connect(native, "copy-clipboard", G_CALLBACK(CopySelection), nullptr);
-    g_signal_connect(native, "cut-clipboard", G_CALLBACK(CutSelection), nullptr);
+    for (const char* signal : {"copy-clipboard", "cut-clipboard"})
+        g_signal_connect(native, signal, G_CALLBACK(CopyInstead), const_cast<char*>(signal));
 }
 #else
 void CopyViewTextFrom(wxTextCtrl&, ViewTextSource)

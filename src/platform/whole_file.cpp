@@ -110,10 +110,21 @@ bool SaveTarget(const std::string& path, std::string& target)
     return true;
 }
 
+// Every byte on the disk, then the descriptor closed; false when any of it failed.
+bool WriteAndClose(int fd, const std::string& bytes)
+{
+    const bool whole = WriteAll(fd, bytes) && fsync(fd) == 0;
+    return close(fd) == 0 && whole;
+}
+
 bool WriteInPlace(int fd, const std::string& bytes)
 {
-    bool whole = ftruncate(fd, 0) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-    return close(fd) == 0 && whole;
+    if (ftruncate(fd, 0) != 0)
+    {
+        close(fd);
+        return false;
+    }
+    return WriteAndClose(fd, bytes);
 }
 
 // So that the rename itself survives a power cut, not only the new file's contents.
@@ -176,9 +187,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
 
     // A file system without permission bits still takes the contents.
     (void)fchmod(fd, mode);
-    bool whole = WriteAll(fd, bytes) && fsync(fd) == 0;
-    whole = close(fd) == 0 && whole;
-    if (whole && rename(temporary.c_str(), target.c_str()) == 0)
+    if (WriteAndClose(fd, bytes) && rename(temporary.c_str(), target.c_str()) == 0)
     {
         SyncFolder(target);
         return true;
