@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libwxgtk3.2-dev libgtk-3-dev zlib1g-dev libsodium-dev
+  libwxgtk3.2-dev libgtk-3-dev zlib1g-dev libsodium-dev libacl1-dev libattr1-dev
   libcanberra-dev libcanberra-pulse
   pulseaudio pulseaudio-utils
   libgtest-dev googletest libbenchmark-dev

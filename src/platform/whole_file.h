@@ -15,12 +15,16 @@ enum class FileRead
 FileRead ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Saves the bytes as the file at path (through a symbolic link, as the file it points
-// to). Normally they go into a new file in the same folder, which is renamed over the
-// old one, with its permission bits, only when every byte reached the disk. Where a
-// rename would undo what the user set up (a file with more links than one, a file of
-// another owner or group) or no new file can be made in the folder, the file is
-// written in place instead, as a plain write would. Nothing is written over a file the
-// user may not write, nor over anything that is no regular file; a dangling symbolic
-// link stays as it is. On any failure the result is false and no new file is left;
-// a file size limit fails the save like a full disk instead of ending the program.
+// to). Normally they go into a new file in the same folder, with the old one's group,
+// permission bits, access list and extended attributes, which is renamed over the old
+// one only when every byte reached the disk; a file made for the first time gets what
+// a plain create gives it. Where a rename would undo what the user set up (a file with
+// more links than one, a file of another owner, a group, access list or attribute the
+// new file cannot have), no new file can be made in the folder (EACCES, EPERM), or the
+// file cannot be renamed over (a mount point of its own), the file is written in place
+// instead, and only once the limits and the disk have room for the whole of it.
+// Nothing is written over a file the user may not write, nor over anything that is no
+// regular file; a dangling symbolic link stays as it is. On any failure (a full disk,
+// a quota, a file size limit) the result is false, the old file is left whole and no
+// new file is left; a file size limit fails the save instead of ending the program.
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes);

@@ -142,10 +142,18 @@ size_t CountIn(const SettingsStore::Group* group, bool recursive, Count count)
 {
     if (group == nullptr)
         return 0;
-    size_t total = count(*group);
-    if (recursive)
-        for (const auto& child : group->groups)
-            total += CountIn(child.get(), true, count);
+    if (!recursive)
+        return count(*group);
+    size_t total = 0;
+    std::vector<const SettingsStore::Group*> pending{group};
+    while (!pending.empty())
+    {
+        const SettingsStore::Group* next = pending.back();
+        pending.pop_back();
+        total += count(*next);
+        for (const auto& child : next->groups)
+            pending.push_back(child.get());
+    }
     return total;
 }
 } // namespace

@@ -29,8 +29,10 @@ public:
     // Replaces the contents by the file's text (already decoded).
     void Parse(const wxString& text);
     // Decodes UTF-8 strictly; false (and an empty store) when the bytes are not UTF-8.
+    // A leading byte-order mark is no part of the first line.
     bool ParseUtf8(const std::string& bytes);
-    // The whole file as it would be saved, in UTF-8, every line ending in "\n".
+    // The whole file as it would be saved, in UTF-8, every line ending in "\n", after
+    // the byte-order mark the file was read with, if any.
     std::string SaveUtf8() const;
 
     void SetPath(const wxString& path) override;
@@ -91,4 +93,5 @@ private:
     Line* m_tail = nullptr;
     wxString m_path;
     wxArrayString m_pathParts;
+    bool m_byteOrderMark = false;
 };

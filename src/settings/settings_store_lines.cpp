@@ -3,6 +3,9 @@
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -19,7 +22,7 @@ namespace
 // ("E0 80 AF" turns into "/") and encoded surrogates, so a file holding them would be
 // read as other text than it holds and saved changed. Only the shortest form of a
 // scalar value counts; anything else makes the whole file unreadable.
-bool DecodeStrictUtf8(const std::string& bytes, wxString& text)
+bool DecodeStrictUtf8(std::string_view bytes, wxString& text)
 {
     text.clear();
     text.reserve(bytes.size());
@@ -56,17 +59,27 @@ bool DecodeStrictUtf8(const std::string& bytes, wxString& text)
     }
     return true;
 }
+
+// Editors on Windows begin a UTF-8 file with this mark, and settings files are carried
+// over from there.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
 bool SettingsStore::ParseUtf8(const std::string& bytes)
 {
+    std::string_view body = bytes;
+    const bool marked = body.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (marked)
+        body.remove_prefix(kByteOrderMark.size());
     wxString text;
-    if (!DecodeStrictUtf8(bytes, text))
+    if (!DecodeStrictUtf8(body, text))
     {
         Clear();
+        m_byteOrderMark = false;
         return false;
     }
     Parse(text);
+    m_byteOrderMark = marked;
     return true;
 }
 
@@ -183,7 +196,7 @@ void SettingsStore::Parse(const wxString& text)
 
 std::string SettingsStore::SaveUtf8() const
 {
-    std::string bytes;
+    std::string bytes(m_byteOrderMark ? kByteOrderMark : std::string_view());
     for (const Line* line = m_head; line != nullptr; line = line->next)
     {
         // A NUL read from the file stays with its line, and so does the line's end:
@@ -244,18 +257,54 @@ void SettingsStore::RemoveLine(Line* line)
 
 SettingsStore::Line* SettingsStore::GroupLine(Group& group)
 {
-    if (group.line == nullptr && group.parent != nullptr)
+    // A header goes behind the last line of its parent's part of the file, which is the
+    // parent's own header when the parent has nothing else; a parent without a header
+    // gets one first. The chain of such parents is gathered here, innermost first,
+    // rather than recursed through: a hand-made file may nest groups without end.
+    std::vector<Group*> headless;
+    Line* after = nullptr;
+    for (Group* next = &group;;)
     {
-        Line* after = LastGroupLine(*group.parent);
-        group.line = InsertLine(wxT("[") + EscapeSettingsName(group.FullName().Mid(1)) + wxT("]"), after);
-        group.parent->lastGroup = &group;
+        if (next->line != nullptr || next->parent == nullptr)
+        {
+            after = next->line;
+            break;
+        }
+        headless.push_back(next);
+        Group* last = next->parent;
+        while (last->lastGroup != nullptr)
+            last = last->lastGroup;
+        if (last->lastEntry != nullptr)
+        {
+            after = last->lastEntry->line;
+            break;
+        }
+        next = last;
+    }
+    if (headless.empty())
+        return group.line;
+
+    const Group* outermost = headless.back()->parent;
+    wxString path = outermost->parent != nullptr ? EscapeSettingsName(outermost->FullName().Mid(1)) : wxString();
+    for (auto next = headless.rbegin(); next != headless.rend(); ++next)
+    {
+        Group& made = **next;
+        if (!path.empty() || made.parent->parent != nullptr)
+            path << wxCONFIG_PATH_SEPARATOR;
+        path << EscapeSettingsName(made.name);
+        made.line = InsertLine(wxT("[") + path + wxT("]"), after);
+        made.parent->lastGroup = &made;
+        after = made.line;
     }
     return group.line;
 }
 
 SettingsStore::Line* SettingsStore::LastGroupLine(Group& group)
 {
-    return group.lastGroup != nullptr ? LastGroupLine(*group.lastGroup) : LastEntryLine(group);
+    Group* last = &group;
+    while (last->lastGroup != nullptr)
+        last = last->lastGroup;
+    return LastEntryLine(*last);
 }
 
 SettingsStore::Line* SettingsStore::LastEntryLine(Group& group)
@@ -319,13 +368,24 @@ bool SettingsStore::RemoveEntry(Group& group, const wxString& name)
 
 bool SettingsStore::RemoveSubgroup(Group& group, Group* child)
 {
-    for (const auto& entry : child->entries)
-        if (entry->line != nullptr)
-            RemoveLine(entry->line);
-    child->entries.clear();
-    child->lastEntry = nullptr;
-    while (!child->groups.empty())
-        RemoveSubgroup(*child, child->groups.front().get());
+    // The lines of the whole subtree go, however deep it nests; the child's own header
+    // last, as the parent's last group may have to move back from it.
+    std::vector<Group*> pending{child};
+    while (!pending.empty())
+    {
+        Group* next = pending.back();
+        pending.pop_back();
+        for (const auto& entry : next->entries)
+            if (entry->line != nullptr)
+                RemoveLine(entry->line);
+        next->entries.clear();
+        next->lastEntry = nullptr;
+        for (const auto& sub : next->groups)
+            pending.push_back(sub.get());
+        if (next != child && next->line != nullptr)
+            RemoveLine(next->line);
+    }
+    child->groups.clear();
 
     if (Line* line = child->line)
     {
@@ -354,9 +414,16 @@ bool SettingsStore::RemoveSubgroup(Group& group, Group* child)
 
 void SettingsStore::RewriteGroupLines(Group& group)
 {
-    // The toolkit writes a renamed header without escapes; it reads back the same.
-    if (Line* line = GroupLine(group))
-        line->text = wxT("[") + group.FullName().Mid(1) + wxT("]");
-    for (const auto& child : group.groups)
-        RewriteGroupLines(*child);
+    // The toolkit writes a renamed header without escapes; it reads back the same. The
+    // groups come in the same order as they would depth first, from a stack of our own.
+    std::vector<std::pair<Group*, wxString>> pending{{&group, group.FullName()}};
+    while (!pending.empty())
+    {
+        auto [next, path] = std::move(pending.back());
+        pending.pop_back();
+        if (Line* line = GroupLine(*next))
+            line->text = wxT("[") + path.Mid(1) + wxT("]");
+        for (auto child = next->groups.rbegin(); child != next->groups.rend(); ++child)
+            pending.emplace_back(child->get(), path + wxCONFIG_PATH_SEPARATOR + (*child)->name);
+    }
 }

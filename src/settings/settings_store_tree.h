@@ -79,6 +79,24 @@ Item& InsertSorted(std::vector<std::unique_ptr<Item>>& items, std::unique_ptr<It
 
 struct SettingsStore::Group
 {
+    Group() = default;
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+    // A hand-made header may nest groups hundreds of thousands deep: each subgroup is
+    // emptied before it goes, so no destructor runs inside another.
+    ~Group()
+    {
+        std::vector<std::unique_ptr<Group>> doomed = std::move(groups);
+        while (!doomed.empty())
+        {
+            std::unique_ptr<Group> last = std::move(doomed.back());
+            doomed.pop_back();
+            for (auto& child : last->groups)
+                doomed.push_back(std::move(child));
+            last->groups.clear();
+        }
+    }
+
     Group* parent = nullptr;
     wxString name;
     std::vector<std::unique_ptr<Entry>> entries;
@@ -116,5 +134,14 @@ struct SettingsStore::Group
 
     bool IsEmpty() const { return entries.empty() && groups.empty(); }
 
-    wxString FullName() const { return parent ? parent->FullName() + wxCONFIG_PATH_SEPARATOR + name : wxString(); }
+    wxString FullName() const
+    {
+        std::vector<const Group*> chain;
+        for (const Group* group = this; group->parent != nullptr; group = group->parent)
+            chain.push_back(group);
+        wxString full;
+        for (auto group = chain.rbegin(); group != chain.rend(); ++group)
+            full << wxCONFIG_PATH_SEPARATOR << (*group)->name;
+        return full;
+    }
 };
