@@ -1,16 +1,28 @@
 // Reading "vexo.ini" whole, and replacing it only once the new contents are on disk.
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <wx/log.h>
@@ -48,7 +60,9 @@ int InChild(const std::function<int()>& body, bool asAnotherUser = false)
     if (child == 0)
     {
         wxLogNull quiet;
-        if (asAnotherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        // Root's own groups go too, or "nobody" could still give a file the group root.
+        if (asAnotherUser && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(99);
         _exit(body());
     }
@@ -67,9 +81,63 @@ protected:
         // The other user must reach the files to be refused by their own bits.
         chmod(dir.c_str(), 0755);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override
+    {
+        Release();
+        fs::remove_all(dir);
+    }
+
+    // Mounts, or notes why a row cannot run here.
+    bool Mount(const char* source, const fs::path& at, const char* type, unsigned long flags, const char* options)
+    {
+        if (mount(source, at.c_str(), type, flags, options) != 0)
+        {
+            unsupported = std::string("mounting refused: ") + std::strerror(errno);
+            return false;
+        }
+        mounts.push_back(at);
+        return true;
+    }
+
+    // A disk of its own at dir: 256 KiB and 16 inodes, so that it is soon full.
+    bool SmallDisk() { return Mount("vexo-test", dir, "tmpfs", 0, "size=256k,nr_inodes=16,mode=0755"); }
+
+    // Leaves no free block and no free inode on the disk at dir. The files that take
+    // them have no name, so the folder shows only what the row made.
+    void FillDisk()
+    {
+        // Blocks first: the file that takes them needs an inode of its own.
+        int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        fillers.push_back(fd);
+        const std::string page(4096, 'f');
+        while (write(fd, page.data(), page.size()) > 0)
+        {
+        }
+        ASSERT_EQ(ENOSPC, errno);
+        while ((fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)) >= 0)
+            fillers.push_back(fd);
+        ASSERT_EQ(ENOSPC, errno);
+    }
+
+    // Everything a row mounted or held open, innermost first.
+    void Release()
+    {
+        for (const int fd : fillers)
+            close(fd);
+        fillers.clear();
+        for (auto at = mounts.rbegin(); at != mounts.rend(); ++at)
+            umount2(at->c_str(), MNT_DETACH);
+        mounts.clear();
+        unsupported.clear();
+    }
 
     fs::path dir;
+    std::string unsupported;
+
+private:
+    std::vector<fs::path> mounts;
+    std::vector<int> fillers;
 };
 } // namespace
 
@@ -109,6 +177,9 @@ namespace
 {
 constexpr uid_t kNobody = 65534;
 
+const std::string kOld = "[accounts/Ym9i]\npassword=x\n";
+const std::string kNew(100000, 'x');
+
 // What a user has made of the folder and of "vexo.ini" before a save.
 struct Replacement
 {
@@ -118,10 +189,80 @@ struct Replacement
     std::function<void()> inChild;  // e.g. a file size limit
     bool saved;
     std::function<void(const fs::path& dir)> check;
+    std::string saving = kNew;
+    std::function<bool()> heldInChild = nullptr; // asked in the child after the save
 };
 
-const std::string kOld = "[accounts/Ym9i]\npassword=x\n";
-const std::string kNew(100000, 'x');
+// Every fsync and fdatasync goes through here: while a row watches, what was synced,
+// and every descriptor opened since the row began that a child would inherit.
+struct SyncWatch
+{
+    bool on = false;
+    std::set<int> before;
+    std::vector<std::string> synced;
+    std::vector<std::string> inherited;
+};
+
+SyncWatch& Watch()
+{
+    static SyncWatch watch;
+    return watch;
+}
+
+std::string PathOf(int fd)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
+// Without the one that lists them: its number is free again at once.
+std::set<int> OpenDescriptors()
+{
+    const std::string listing = "/proc/" + std::to_string(getpid()) + "/fd";
+    std::set<int> open;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd"))
+    {
+        const int fd = std::stoi(entry.path().filename().string());
+        if (PathOf(fd) != listing)
+            open.insert(fd);
+    }
+    return open;
+}
+
+void NoteSync(int fd)
+{
+    SyncWatch& watch = Watch();
+    if (!watch.on)
+        return;
+    watch.synced.push_back(PathOf(fd));
+    for (const int open : OpenDescriptors())
+    {
+        const int flags = fcntl(open, F_GETFD);
+        if (watch.before.count(open) == 0 && flags >= 0 && (flags & FD_CLOEXEC) == 0)
+            watch.inherited.push_back(PathOf(open));
+    }
+}
+
+void WatchSyncs()
+{
+    Watch().before = OpenDescriptors();
+    Watch().on = true;
+}
+
+// Whether a synced path is the given one, or (a prefix) begins with it; says what was
+// synced and inherited otherwise.
+bool Synced(const std::string& path, bool prefix)
+{
+    bool found = false;
+    for (const std::string& synced : Watch().synced)
+        found = found || (prefix ? synced.rfind(path, 0) == 0 : synced == path);
+    if (!found)
+        std::fprintf(stderr, "%s not synced\n", path.c_str());
+    for (const std::string& inherited : Watch().inherited)
+        std::fprintf(stderr, "a child would inherit %s\n", inherited.c_str());
+    return found && Watch().inherited.empty();
+}
 
 // Gives a folder or file to "nobody". Only root can; anyone else runs the rows as
 // themselves, and the files are their own already, which is the same case.
@@ -142,7 +283,53 @@ uid_t OwnerOf(const fs::path& path)
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? info.st_uid : static_cast<uid_t>(-1);
 }
+
+gid_t GroupOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_gid : static_cast<gid_t>(-1);
+}
+
+ino_t InodeOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string AccessListOf(const fs::path& path)
+{
+    std::string text;
+    if (acl_t list = acl_get_file(path.c_str(), ACL_TYPE_ACCESS))
+    {
+        char* written = acl_to_text(list, nullptr);
+        text = written != nullptr ? written : "";
+        acl_free(written);
+        acl_free(list);
+    }
+    return text;
+}
+
+std::string AttributeOf(const fs::path& path, const char* name)
+{
+    char value[64];
+    const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+    return length >= 0 ? std::string(value, static_cast<size_t>(length)) : "(none)";
+}
 } // namespace
+
+extern "C" int fsync(int fd)
+{
+    NoteSync(fd);
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return next(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    NoteSync(fd);
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return next(fd);
+}
 
 TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatTheUserSetUp)
 {
@@ -154,6 +341,22 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
         EXPECT_EQ(1u, EntriesIn(dir)) << "temporary file left";
     };
+    const auto secondLink = [](const fs::path& dir) { fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini"); };
+    const auto keptUnderBothNames = [](const fs::path& dir) {
+        EXPECT_EQ(kOld, Contents(dir / "vexo.ini"));
+        EXPECT_EQ(kOld, Contents(dir / "backup.ini"));
+        EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+    };
+    const auto fullDisk = [this](const fs::path& dir, bool linked) {
+        if (!SmallDisk())
+            return;
+        Write(dir / "vexo.ini", kOld);
+        if (linked)
+            fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini");
+        FillDisk();
+    };
+    ino_t before = 0;
+    const std::string shorter = "[layout]\nwidth=700\n";
     const Replacement rows[] = {
         {"an ordinary file keeps its permission bits",
          [](const fs::path& dir) { chmod((dir / "vexo.ini").c_str(), 0640); }, false, nullptr, true,
@@ -183,9 +386,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
              EXPECT_EQ(1u, EntriesIn(dir));
          }},
-        {"a file with a second hard link is written in place",
-         [](const fs::path& dir) { fs::create_hard_link(dir / "vexo.ini", dir / "backup.ini"); }, false,
-         nullptr, true,
+        {"a file with a second hard link is written in place", secondLink, false, nullptr, true,
          [](const fs::path& dir) {
              EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
              EXPECT_EQ(kNew, Contents(dir / "backup.ini"));
@@ -234,7 +435,93 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          false, kept},
         {"a save cut off by the size limit's signal leaves no temporary file", nullptr, false,
          SizeLimit, false, kept},
+        {"a file size limit fails a save in place before a byte is written", secondLink, false, SizeLimit, false,
+         keptUnderBothNames},
+        {"a full disk fails a save by rename", [&](const fs::path& dir) { fullDisk(dir, false); }, false, nullptr,
+         false, kept},
+        {"a full disk fails a save in place before a byte is written",
+         [&](const fs::path& dir) { fullDisk(dir, true); }, false, nullptr, false, keptUnderBothNames},
+        {"a shorter save in place leaves no old end behind",
+         [&](const fs::path& dir) {
+             Write(dir / "vexo.ini", kNew);
+             secondLink(dir);
+         },
+         false, nullptr, true,
+         [&](const fs::path& dir) {
+             EXPECT_EQ(shorter, Contents(dir / "vexo.ini"));
+             EXPECT_EQ(shorter, Contents(dir / "backup.ini"));
+         },
+         shorter},
+        {"a file that is a mount point of its own is written in place",
+         [this](const fs::path& dir) {
+             Write(dir / "bound.ini", kOld);
+             Mount((dir / "bound.ini").c_str(), dir / "vexo.ini", nullptr, MS_BIND, nullptr);
+         },
+         false, nullptr, true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+             EXPECT_EQ(kNew, Contents(dir / "bound.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+         }},
+        {"the user's own file whose group a new file of theirs cannot have keeps it",
+         [](const fs::path& dir) {
+             OwnedByNobody(dir);
+             if (geteuid() == 0)
+                 (void)chown((dir / "vexo.ini").c_str(), kNobody, 0);
+             chmod((dir / "vexo.ini").c_str(), 0664);
+         },
+         true, nullptr, true,
+         [&](const fs::path& dir) {
+             replaced(dir);
+             EXPECT_EQ(0664u, ModeOf(dir / "vexo.ini"));
+             if (geteuid() == 0)
+             {
+                 EXPECT_EQ(0u, GroupOf(dir / "vexo.ini"));
+             }
+         }},
+        {"a file made for the first time gets what the umask leaves",
+         [](const fs::path& dir) { fs::remove(dir / "vexo.ini"); }, false, [] { umask(022); }, true,
+         [&](const fs::path& dir) {
+             replaced(dir);
+             EXPECT_EQ(0644u, ModeOf(dir / "vexo.ini"));
+         }},
+        {"the access list and extended attributes are kept, the group bits not widened",
+         [&](const fs::path& dir) {
+             const fs::path file = dir / "vexo.ini";
+             chmod(file.c_str(), 0600);
+             acl_t list = acl_from_text("u::rw-,u:nobody:rw-,g::---,m::rw-,o::---");
+             const bool listed = list != nullptr && acl_set_file(file.c_str(), ACL_TYPE_ACCESS, list) == 0;
+             acl_free(list);
+             if (!listed || setxattr(file.c_str(), "user.note", "mine", 4, 0) != 0)
+                 unsupported = std::string("no access lists or attributes here: ") + std::strerror(errno);
+             before = InodeOf(file);
+         },
+         false, nullptr, true,
+         [&](const fs::path& dir) {
+             replaced(dir);
+             EXPECT_NE(before, InodeOf(dir / "vexo.ini")) << "not saved by a rename";
+             EXPECT_EQ("user::rw-\nuser:nobody:rw-\ngroup::---\nmask::rw-\nother::---\n",
+                       AccessListOf(dir / "vexo.ini"));
+             EXPECT_EQ(0660u, ModeOf(dir / "vexo.ini"));
+             EXPECT_EQ("mine", AttributeOf(dir / "vexo.ini", "user.note"));
+         }},
+        {"a save by rename syncs the new file and the folder and hands no descriptor on", nullptr, false,
+         WatchSyncs, true, replaced, kNew,
+         [this] {
+             const std::string folder = fs::canonical(dir).string();
+             return Synced(folder + "/vexo.ini.", true) && Synced(folder, false);
+         }},
+        {"a save in place syncs the file and hands no descriptor on", secondLink, false, WatchSyncs, true,
+         [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }, kNew,
+         [this] { return Synced(fs::canonical(dir / "vexo.ini").string(), false); }},
     };
+    const auto startAfresh = [this] {
+        Release();
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        chmod(dir.c_str(), 0755);
+    };
+    std::vector<std::string> skipped;
     for (const Replacement& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -243,10 +530,18 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         chmod(file.c_str(), 0644);
         if (row.arrange)
             row.arrange(dir);
+        if (!unsupported.empty())
+        {
+            skipped.push_back(std::string(row.name) + " (" + unsupported + ")");
+            startAfresh();
+            continue;
+        }
         EXPECT_EQ(row.saved ? 1 : 0, InChild([&] {
                       if (row.inChild)
                           row.inChild();
-                      const bool saved = ReplaceWholeFile(file, kNew);
+                      const bool saved = ReplaceWholeFile(file, row.saving);
+                      if (row.heldInChild && !row.heldInChild())
+                          return 3;
                       // The signal must reach the rest of the program as before.
                       sigset_t blocked;
                       sigprocmask(SIG_BLOCK, nullptr, &blocked);
@@ -258,9 +553,13 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
                   }, row.asNobody));
         chmod(dir.c_str(), 0755);
         row.check(dir);
-
-        fs::remove_all(dir);
-        fs::create_directory(dir);
-        chmod(dir.c_str(), 0755);
+        startAfresh();
+    }
+    if (!skipped.empty())
+    {
+        std::string rows;
+        for (const std::string& name : skipped)
+            rows += "\n  " + name;
+        GTEST_SKIP() << "rows not run on this machine:" << rows;
     }
 }
