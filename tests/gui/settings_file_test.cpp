@@ -66,6 +66,15 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
     // own group goes in behind "[mine]"), and the lines below that header would land in
     // the wrong group at the next start.
     const std::string withNuls = "disableslaps=1\0junk\n[mine]\nnote=a\0b\n[accounts/Ym9i]\npassword=Qm7X\n"s;
+    // As editors on Windows save it: the mark is no part of the first line.
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string layout = "[layout]\nmaximized=0\nx=10\ny=10\nwidth=700\nheight=500\n";
+    // Hand-made, each group inside the one before, far deeper than the stack could
+    // follow one call a group.
+    std::string deep = "[";
+    for (int n = 1; n < 524288; ++n)
+        deep += "a/";
+    deep += "z]\n";
     const struct
     {
         const char* name;
@@ -75,14 +84,22 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
         {"written by hand", handWritten, WithoutGeometry(handWritten)},
         {"holding NULs", withNuls,
          "disableslaps=1\0junk\n[mine]\nnote=a\0b\n[layout]\n[accounts/Ym9i]\npassword=Qm7X\n"s},
+        {"a byte-order mark before the layout", mark + layout, mark + "[layout]\n"},
+        {"a byte-order mark before a comment", mark + "; from Windows\n" + layout,
+         mark + "; from Windows\n[layout]\n"},
+        // The window's own group goes first, as the toolkit puts it: the file's groups
+        // have no header but the innermost one.
+        {"groups 524,288 deep", deep, "[layout]\n" + deep},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         WriteSettings(row.file);
+        LogCatcher log;
         OpenFrame();
         CloseFrame();
         EXPECT_EQ(row.savedBesideGeometry, WithoutGeometry(ReadFile("vexo.ini")));
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages().front();
     }
 }
 

@@ -217,6 +217,8 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         "autologin=Ym9i\n; notes\n[accounts/Ym9i]\npassword=x\n[layout]\nwidth=3\n",
         "[accounts]\n[accounts/Ym9i]\nchatcolor=1\n; between\n[accounts/YWxp]\nport=1\n[ignored]\nYWxp=1\n",
         "[server/h]\nport=2\n[zzz]\nk=v\n",
+        // Groups inside accounts whose parents have no header of their own.
+        "[accounts/bmV3/x/y]\nk=1\n[accounts/YWxp/a/b]\n[accounts/YWxp/a]\nq=1\n[accounts/YWxp/a/c/d]\n",
     };
     const std::function<void(wxConfigBase&)> steps[] = {
         [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
@@ -284,6 +286,9 @@ TEST_F(SettingsStoreTest, OnlyStrictUtf8IsRead)
         {"\xf0\x90\x80\x80", true},      // U+10000
         {"\xf4\x8f\xbf\xbf", true},      // U+10FFFF, the last code point
         {"Andr\xe9", false},             // Latin-1
+        {"\xe0\xe8\xe9", false},         // Latin-1 a and e grave, e acute: lead bytes alone
+        {"\xc3\xc3", false},             // a lead byte where a continuation belongs
+        {"\xf0\x90\xc0\x80", false},     // the same inside a four-byte form
         {"\xf4\x90\x80\x80", false},     // past U+10FFFF
         {"\xe0\x80\xaf", false},         // "/" in three bytes
         {"\xc0\xaf", false},             // "/" in two bytes
