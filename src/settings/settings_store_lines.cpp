@@ -2,6 +2,7 @@
 // group tree follow the toolkit's file configuration step by step (where a new group
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,41 @@ bool DecodeStrictUtf8(std::string_view bytes, wxString& text)
         at += length;
     }
     return true;
+}
+
+// A group header's path by the toolkit's own rules, quirks and warning included ("."
+// stays as the start of the next part, ".." goes back one), into a vector: the
+// toolkit's array grows by a fixed step, and copying it took over a second for a header
+// of half a million groups.
+std::vector<wxString> SplitGroupPath(const wxString& path)
+{
+    std::vector<wxString> parts;
+    parts.reserve(static_cast<size_t>(std::count(path.begin(), path.end(), wxCONFIG_PATH_SEPARATOR)));
+    wxString current;
+    for (auto c = path.begin();; ++c)
+    {
+        const bool end = c == path.end();
+        if (!end && *c != wxCONFIG_PATH_SEPARATOR)
+        {
+            current += *c;
+            continue;
+        }
+        if (current == wxT(".."))
+        {
+            if (parts.empty())
+                wxLogWarning(_("'%s' has extra '..', ignored."), path);
+            else
+                parts.pop_back();
+            current.clear();
+        }
+        else if (!current.empty() && current != wxT("."))
+        {
+            parts.push_back(current);
+            current.clear();
+        }
+        if (end)
+            return parts;
+    }
 }
 
 // Editors on Windows begin a UTF-8 file with this mark, and settings files are carried
@@ -126,10 +162,9 @@ void SettingsStore::Parse(const wxString& text)
                 wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
                 continue;
             }
-            wxArrayString parts;
-            wxSplitPath(parts, wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1)));
             current = m_root.get();
-            for (const wxString& part : parts)
+            for (const wxString& part :
+                 SplitGroupPath(wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1))))
             {
                 Group* next = current->FindGroup(part);
                 current = next != nullptr ? next : &current->AddGroup(part);

@@ -219,6 +219,8 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         "[server/h]\nport=2\n[zzz]\nk=v\n",
         // Groups inside accounts whose parents have no header of their own.
         "[accounts/bmV3/x/y]\nk=1\n[accounts/YWxp/a/b]\n[accounts/YWxp/a]\nq=1\n[accounts/YWxp/a/c/d]\n",
+        // The toolkit's reading of "." and ".." in a header, down to its quirks.
+        "[layout/.]\nwidth=3\n[accounts/x/../Ym9i]\nk=2\n[/../server]\n[accounts/./bmV3]\nk=1\n",
     };
     const std::function<void(wxConfigBase&)> steps[] = {
         [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
