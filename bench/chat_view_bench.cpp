@@ -179,14 +179,16 @@ void Report(const std::vector<Level>& levels)
 constexpr int kCopyRounds = 61; // copies of each kind per level, alternating
 constexpr long kFewLines = 100;
 
-// A copy of one word ("bob" in the view's middle line) to the clipboard, read back as a
-// paste reads it: the program's, through the keyboard's copy, and the floor, the
-// toolkit's own text of the same selection set on the clipboard.
+// A copy of one word ("bob" in the view's middle line), read back as a paste reads it:
+// the program's, the primary selection (as a clipboard manager reads it at every change
+// of the selection) and the keyboard's copy to the clipboard; and the floor, the toolkit's
+// own text of the same selection set on the clipboard.
 struct Copier
 {
     wxTextCtrl* view;
     GtkTextView* native;
     GtkClipboard* clipboard;
+    GtkClipboard* primary;
     bool wrong = false; // a copy held something else
 
     std::pair<long, long> Word() const
@@ -195,9 +197,9 @@ struct Copier
         return {from, from + 3};
     }
 
-    void Check()
+    void Check(GtkClipboard* from)
     {
-        gchar* text = gtk_clipboard_wait_for_text(clipboard);
+        gchar* text = gtk_clipboard_wait_for_text(from);
         wrong = wrong || text == nullptr || std::string(text) != "bob";
         g_free(text);
     }
@@ -206,8 +208,9 @@ struct Copier
     {
         const auto [from, to] = Word();
         view->SetSelection(from, to);
+        Check(primary);
         g_signal_emit_by_name(native, "copy-clipboard");
-        Check();
+        Check(clipboard);
         view->SetSelection(to, to);
     }
 
@@ -222,7 +225,7 @@ struct Copier
         gchar* text = gtk_text_buffer_get_text(buffer, &begin, &end, TRUE);
         gtk_clipboard_set_text(clipboard, text, -1);
         g_free(text);
-        Check();
+        Check(clipboard);
         gtk_text_buffer_select_range(buffer, &end, &end);
     }
 };
@@ -272,7 +275,7 @@ CopyLevel MeasureCopies(Copier& copier)
 
 void ReportCopies(const CopyLevel& few, const CopyLevel& many, bool wrong)
 {
-    std::printf("\ncopy of one word to the clipboard, read back\n");
+    std::printf("\ncopy of one word, read back from the primary selection and the clipboard\n");
     std::printf("lines in view    us of GUI-thread CPU        ms of wall clock (median)\n");
     std::printf("                 copy      floor   ratio      copy      floor\n");
     for (const CopyLevel& l : {few, many})
@@ -372,7 +375,8 @@ int main(int argc, char** argv)
                   MainFrameProbe::FontData(*frame).GetChosenFont()};
     GtkTextView* native = NativeTextView(*writer.view);
     Copier copier{writer.view, native,
-                  gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_CLIPBOARD)};
+                  gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_CLIPBOARD),
+                  gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_PRIMARY)};
     while (writer.Lines() < kFewLines)
         writer.ShowLine();
     RunFrame();
