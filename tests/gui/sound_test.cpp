@@ -256,16 +256,29 @@ protected:
         PlayBeepSound(path);
     }
 
-    // The loudest sample of a beep of the sine, recorded from its start until it is heard
-    // (a sample at least half as loud as the sine), or for the wait's length.
-    int PeakOfBeep(const std::string& monitor, Child& recorder)
+    // A beep of the sine is heard once: recorded from its start until a sample is at least
+    // half as loud as the sine (or for the wait's length), none louder than the sine.
+    void ExpectBeepHeard(const std::string& monitor, Child& recorder)
     {
+        SCOPED_TRACE("recorded into " + monitor);
         const long from = FileSize(monitor);
         Beep(dir + "/sine.wav");
         WaitFor([&] { return Peak(ReadFile(monitor), from, LONG_MAX) > kAmplitude / 2; });
         recorder.Stop(SIGINT); // flushes what it holds
         const std::string raw = ReadFile(monitor);
-        return Peak(raw, from, static_cast<long>(raw.size()));
+        const int peak = Peak(raw, from, static_cast<long>(raw.size()));
+        EXPECT_GT(peak, kAmplitude / 2);
+        EXPECT_LT(peak, kAmplitude * 5 / 4);
+    }
+
+    // A server started in place of the one before, and a beep heard through it.
+    void ExpectBeepHeardOnNewServer(std::unique_ptr<Child>& pulse, const std::string& recording)
+    {
+        pulse = StartServer();
+        ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
+        const std::string monitor = dir + "/" + recording;
+        std::unique_ptr<Child> recorder = StartRecorder(monitor);
+        ExpectBeepHeard(monitor, *recorder);
     }
 
     std::string dir;
@@ -294,19 +307,11 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndAB
     ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= beforeSine; }));
     EXPECT_EQ(0, Peak(ReadFile(monitor), 0, beforeSine));
 
-    int peak = PeakOfBeep(monitor, *recorder);
-    EXPECT_GT(peak, kAmplitude / 2);
-    EXPECT_LT(peak, kAmplitude * 5 / 4);
+    ExpectBeepHeard(monitor, *recorder);
 
     // The server restarted under the player, as an update does: the next beep is heard.
     pulse->Stop(SIGTERM);
-    pulse = StartServer();
-    ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
-    const std::string again = dir + "/again.raw";
-    recorder = StartRecorder(again);
-    peak = PeakOfBeep(again, *recorder);
-    EXPECT_GT(peak, kAmplitude / 2);
-    EXPECT_LT(peak, kAmplitude * 5 / 4);
+    ASSERT_NO_FATAL_FAILURE(ExpectBeepHeardOnNewServer(pulse, "again.raw"));
 
     // No server at all: the beep is silent, and says nothing.
     pulse->Stop(SIGTERM);
@@ -316,11 +321,5 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndAB
     script.Verify();
 
     // The server back after beeps that failed: the next beep is heard.
-    pulse = StartServer();
-    ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
-    const std::string back = dir + "/back.raw";
-    recorder = StartRecorder(back);
-    peak = PeakOfBeep(back, *recorder);
-    EXPECT_GT(peak, kAmplitude / 2);
-    EXPECT_LT(peak, kAmplitude * 5 / 4);
+    ExpectBeepHeardOnNewServer(pulse, "back.raw");
 }
