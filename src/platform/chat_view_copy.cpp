@@ -28,7 +28,8 @@ gchar* SelectionText(GtkTextBuffer* buffer)
         return nullptr;
     // As the control's own GetValue reads the buffer: hidden characters included.
     gchar* shown = gtk_text_buffer_get_text(buffer, &from, &to, TRUE);
-    const wxString text = SourceOf(buffer)(wxString::FromUTF8(shown), gtk_text_iter_get_offset(&from));
+    const wxString text =
+        SourceOf(buffer)(wxString::FromUTF8(shown), gtk_text_iter_get_offset(&from));
     g_free(shown);
     return g_strdup(text.utf8_str());
 }
