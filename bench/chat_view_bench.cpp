@@ -9,6 +9,12 @@
 // - with its frame: the line, then the event loop until the toolkit has laid it out
 //   and drawn it, as for a line arriving from the socket; the waiting costs no CPU,
 //   and the drawing is nearly all of it, so it is reported without a target.
+// A growth target compares the program's growth with the floor's over the same levels in
+// the same run, so that a machine that slows down between the levels misses nothing.
+//
+// Then the copy of one word out of the view of about 100 and of 100,000 lines, against the
+// toolkit's own copy of it: a copy must cost what it copies, not what the view holds.
+//
 // Then peak memory with 100,000 lines shown, by ShowLine and by the floor, each in a
 // fresh process of its own (the high-water mark of one process only grows).
 //
@@ -17,6 +23,7 @@
 // that end at the level: a busy machine only ever adds time, so the fast end of the
 // spread is the cleanest estimate.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +41,7 @@
 
 #include "bench_support.h"
 #include "gui/probe.h"
+#include "platform/gtk_text_view.h"
 #include "text/colour_wx.h"
 
 namespace
@@ -137,6 +145,14 @@ void PrintRatio(const char* what, double ratio, double target)
                 Verdict(ratio <= target));
 }
 
+// The program's growth between two levels against the floor's between the same two.
+void PrintGrowth(const char* what, double growth, double floorGrowth, double target)
+{
+    const double relative = growth / floorGrowth;
+    std::printf("  %-30s %5.2fx, the floor %5.2fx: %5.2fx of its growth (target at most %.2fx)%s\n",
+                what, growth, floorGrowth, relative, target, Verdict(relative <= target));
+}
+
 void Report(const std::vector<Level>& levels)
 {
     std::printf("\nus of GUI-thread CPU per shown line\n");
@@ -150,14 +166,125 @@ void Report(const std::vector<Level>& levels)
     const Level& first = levels.front();
     const Level& last = levels.back();
     std::printf("call alone:\n");
-    PrintRatio("ShowLine at 100k / at 1k", last.burst.showLine / first.burst.showLine, 1.2);
+    PrintGrowth("ShowLine at 100k / at 1k", last.burst.showLine / first.burst.showLine,
+                last.burst.floor / first.burst.floor, 1.2);
     PrintRatio("ShowLine / floor at 100k", last.burst.showLine / last.burst.floor, 1.3);
-    std::printf("  %-30s %5.2fx\n", "floor at 100k / at 1k", last.burst.floor / first.burst.floor);
     std::printf("with its frame (no target):\n");
     std::printf("  %-30s %5.2fx\n", "ShowLine at 100k / at 1k",
                 last.framed.showLine / first.framed.showLine);
     std::printf("  %-30s %5.2fx\n", "ShowLine / floor at 100k",
                 last.framed.showLine / last.framed.floor);
+}
+
+constexpr int kCopyRounds = 61; // copies of each kind per level, alternating
+constexpr long kFewLines = 100;
+
+// A copy of one word ("bob" in the view's middle line), read back as a paste reads it:
+// the program's, the primary selection (as a clipboard manager reads it at every change
+// of the selection) and the keyboard's copy to the clipboard; and the floor, the toolkit's
+// own text of the same selection set on the clipboard.
+struct Copier
+{
+    wxTextCtrl* view;
+    GtkTextView* native;
+    GtkClipboard* clipboard;
+    GtkClipboard* primary;
+    bool wrong = false; // a copy held something else
+
+    std::pair<long, long> Word() const
+    {
+        const long from = view->XYToPosition(11, view->GetNumberOfLines() / 2);
+        return {from, from + 3};
+    }
+
+    void Check(GtkClipboard* from)
+    {
+        gchar* text = gtk_clipboard_wait_for_text(from);
+        wrong = wrong || text == nullptr || std::string(text) != "bob";
+        g_free(text);
+    }
+
+    void Program()
+    {
+        const auto [from, to] = Word();
+        view->SetSelection(from, to);
+        Check(primary);
+        g_signal_emit_by_name(native, "copy-clipboard");
+        Check(clipboard);
+        view->SetSelection(to, to);
+    }
+
+    void Floor()
+    {
+        const auto [from, to] = Word();
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(native);
+        GtkTextIter begin, end;
+        gtk_text_buffer_get_iter_at_offset(buffer, &begin, from);
+        gtk_text_buffer_get_iter_at_offset(buffer, &end, to);
+        gtk_text_buffer_select_range(buffer, &begin, &end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &begin, &end, TRUE);
+        gtk_clipboard_set_text(clipboard, text, -1);
+        g_free(text);
+        Check(clipboard);
+        gtk_text_buffer_select_range(buffer, &end, &end);
+    }
+};
+
+struct CopyFigures
+{
+    double copy;
+    double floor;
+};
+
+struct CopyLevel
+{
+    long lines;
+    CopyFigures cpu;    // us of GUI-thread CPU, the tenth percentile
+    CopyFigures wallMs; // the median, the X server's round trips included
+};
+
+CopyLevel MeasureCopies(Copier& copier)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        copier.Program();
+        copier.Floor();
+    }
+    std::vector<double> cpu[2], wall[2];
+    for (int round = 0; round < kCopyRounds; ++round)
+    {
+        for (int kind = 0; kind < 2; ++kind)
+        {
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double start = ThreadMicroseconds();
+            kind == 0 ? copier.Program() : copier.Floor();
+            cpu[kind].push_back(ThreadMicroseconds() - start);
+            wall[kind].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart)
+                    .count());
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    return {copier.view->GetNumberOfLines() - 1,
+            {TenthPercentile(cpu[0]), TenthPercentile(cpu[1])},
+            {median(wall[0]), median(wall[1])}};
+}
+
+void ReportCopies(const CopyLevel& few, const CopyLevel& many, bool wrong)
+{
+    std::printf("\ncopy of one word, read back from the primary selection and the clipboard\n");
+    std::printf("lines in view    us of GUI-thread CPU        ms of wall clock (median)\n");
+    std::printf("                 copy      floor   ratio      copy      floor\n");
+    for (const CopyLevel& l : {few, many})
+        std::printf("%13ld    %8.1f  %6.1f  %5.2f      %8.2f  %6.2f\n", l.lines, l.cpu.copy,
+                    l.cpu.floor, l.cpu.copy / l.cpu.floor, l.wallMs.copy, l.wallMs.floor);
+    PrintGrowth("copy at 100k / at 100", many.cpu.copy / few.cpu.copy,
+                many.cpu.floor / few.cpu.floor, 3.0);
+    if (wrong)
+        std::printf("  a copy did not hold the word%s\n", Verdict(false));
 }
 
 constexpr long kMemoryLines = 100000;
@@ -246,6 +373,15 @@ int main(int argc, char** argv)
 
     Writer writer{frame, MainFrameProbe::ChatView(*frame),
                   MainFrameProbe::FontData(*frame).GetChosenFont()};
+    GtkTextView* native = NativeTextView(*writer.view);
+    Copier copier{writer.view, native,
+                  gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_CLIPBOARD),
+                  gtk_widget_get_clipboard(GTK_WIDGET(native), GDK_SELECTION_PRIMARY)};
+    while (writer.Lines() < kFewLines)
+        writer.ShowLine();
+    RunFrame();
+    const CopyLevel fewCopies = MeasureCopies(copier);
+
     std::vector<Level> levels;
     for (const int level : kLevels)
     {
@@ -282,7 +418,9 @@ int main(int argc, char** argv)
                           {TenthPercentile(framedShow), TenthPercentile(framedFloor)},
                           {TenthPercentile(burstShow), TenthPercentile(burstFloor)}});
     }
+    const CopyLevel manyCopies = MeasureCopies(copier);
     Report(levels);
+    ReportCopies(fewCopies, manyCopies, copier.wrong);
     ReportMemory();
 
     frame->Destroy();

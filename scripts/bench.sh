@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them under a virtual X display:
 #   scripts/bench.sh           the chat view, then the lobby burst, then one long line by shape
-#   scripts/bench.sh chat      only the chat view (cost per line at 1k/10k/100k lines)
+#   scripts/bench.sh chat      only the chat view (cost per line at 1k/10k/100k lines, a
+#                              copy of one word at 100 and 100k lines)
 #   scripts/bench.sh protocol  only the burst of 100,000 lines from the test lobby
 #   scripts/bench.sh long      only one long line by shape (10k, 100k, 300k, 1M characters)
 # A benchmark that misses one of its targets prints MISSED beside it and exits 1, and

@@ -97,7 +97,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                                 wxTE_RICH | wxTE_RICH2 | wxTE_MULTILINE | wxTE_READONLY |
                                     wxBORDER_STATIC);
     m_chatView->SetBackgroundColour(kListBackground);
-    CopyViewTextFrom(*m_chatView, [this](long from, long to) { return ChatAsReceived(from, to); });
+    CopyViewTextFrom(*m_chatView,
+                     [this](const wxString& shown, long from) { return ChatAsReceived(shown, from); });
 
     m_inputLine = new wxTextCtrl(this, ID_INPUT_LINE, wxString(), wxDefaultPosition,
                                  wxDefaultSize, wxWANTS_CHARS | wxTE_PROCESS_ENTER);

@@ -35,10 +35,11 @@ public:
     void ShowLine(const wxString& templ, const wxString& a0, const wxString& a1,
                   const wxString& a2, const wxString& a3);
     // The chat view's text without the characters the view added to long lines (break
-    // points, line feeds): what the plain-text Save Chat writes, and of the positions
-    // [from, to) what a copy out of the view gives (mainwindow/chat_history.cpp).
+    // points, line feeds): what the plain-text Save Chat writes, and of `shown`, the
+    // view's text from position `from` on, what a copy out of the view gives
+    // (mainwindow/chat_history.cpp).
     wxString ChatAsReceived() const;
-    wxString ChatAsReceived(long from, long to) const;
+    wxString ChatAsReceived(const wxString& shown, long from) const;
 
     // Connection (session/connection.cpp).
     void ConnectToServer(const wxString& name, const wxString& password,

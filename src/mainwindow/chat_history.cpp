@@ -49,9 +49,9 @@ wxString MainFrame::ChatAsReceived() const
     return WithoutViewBreaks(m_chatView->GetValue(), m_viewBreaks);
 }
 
-wxString MainFrame::ChatAsReceived(long from, long to) const
+wxString MainFrame::ChatAsReceived(const wxString& shown, long from) const
 {
-    return WithoutViewBreaks(m_chatView->GetRange(from, to), m_viewBreaks, from);
+    return WithoutViewBreaks(shown, m_viewBreaks, from);
 }
 
 void MainFrame::OnFreezeChat(wxCommandEvent&)

@@ -19,14 +19,18 @@ ViewTextSource& SourceOf(GtkTextBuffer* buffer)
     return *static_cast<ViewTextSource*>(g_object_get_data(G_OBJECT(buffer), kSourceKey));
 }
 
-// Null when nothing is selected.
+// Null when nothing is selected. Only the selected text is read: the view is never
+// trimmed, and a clipboard manager that follows the primary selection asks at every change.
 gchar* SelectionText(GtkTextBuffer* buffer)
 {
     GtkTextIter from, to;
     if (!gtk_text_buffer_get_selection_bounds(buffer, &from, &to))
         return nullptr;
+    // As the control's own GetValue reads the buffer: hidden characters included.
+    gchar* shown = gtk_text_buffer_get_text(buffer, &from, &to, TRUE);
     const wxString text =
-        SourceOf(buffer)(gtk_text_iter_get_offset(&from), gtk_text_iter_get_offset(&to));
+        SourceOf(buffer)(wxString::FromUTF8(shown), gtk_text_iter_get_offset(&from));
+    g_free(shown);
     return g_strdup(text.utf8_str());
 }
 

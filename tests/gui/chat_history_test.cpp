@@ -243,7 +243,11 @@ TEST_F(ChatHistoryTest, CopiesOutOfTheViewHoldTheTextAsReceived)
         word += wxUniChar('a' + i % 26);
     wxString sentBreak = word;
     sentBreak[601] = wxUniChar(0x200B);
-    for (const wxString& line : {word, sentBreak})
+    wxString words; // long enough for the view to cut it with a line feed
+    while (words.length() < 6000)
+        words += "abcd ";
+    const wxString lines[] = {word, sentBreak, words};
+    for (const wxString& line : lines)
     {
         ClickMenu(ID_DELETE_CHAT);
         Show("before");
@@ -260,7 +264,7 @@ TEST_F(ChatHistoryTest, CopiesOutOfTheViewHoldTheTextAsReceived)
             gtk_clipboard_set_text(clipboard, "stale", -1);
             view->SetSelection(from, to);
             way.copy();
-            EXPECT_TRUE(read(way.into) == "ob: " + line) << "line " << (line == word ? 1 : 2);
+            EXPECT_TRUE(read(way.into) == "ob: " + line) << "line " << &line - lines + 1;
         }
     }
     // Deselected, the view no longer offers a primary selection.

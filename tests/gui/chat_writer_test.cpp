@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
+#include "platform/gtk_text_view.h"
 #include "text/colour_wx.h"
 
 namespace
@@ -149,14 +150,26 @@ TEST_F(FrameTest, LastLinesStayInViewAsTheChatGrows)
     PumpEvents(50);
     EXPECT_EQ(0, topRow());
 
-    // Lines arriving one by one, the view drawn in between, as from the socket.
+    // Lines arriving one by one, the view drawn in between, as from the socket: a line
+    // shown before the view has drawn the last one hides a scroll that stops short.
+    GtkTextView* native = NativeTextView(*view);
+    ASSERT_NE(nullptr, native);
+    int draws = 0;
+    const gulong counting = g_signal_connect(
+        native, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer count) -> gboolean {
+            ++*static_cast<int*>(count);
+            return FALSE;
+        }),
+        &draws);
     const int fits = view->GetClientSize().GetHeight() / view->GetCharHeight();
     for (int i = 3; i < fits + 10; ++i)
     {
         show(i);
-        PumpEvents(20);
-        ASSERT_TRUE(WaitFor(lastLineShown, 2000)) << "line " << i << ", top row " << topRow();
+        const int drawn = draws;
+        ASSERT_TRUE(WaitFor([&] { return draws > drawn && lastLineShown(); }, 2000))
+            << "line " << i << ", top row " << topRow() << ", drawn " << draws - drawn;
     }
+    g_signal_handler_disconnect(native, counting);
 
     // A reader who scrolled back is brought to the end by the next line.
     view->ShowPosition(0);

@@ -1,5 +1,6 @@
 // Server lines handed to the main window: what the chat view shows and how the
 // lists, the own name and the account groups change.
+#include <iterator>
 #include <vector>
 
 #include <sys/stat.h>
@@ -323,7 +324,7 @@ TEST_F(DispatcherTest, BeepsPlayTheStoredSoundOnlyWhilePlaySoundOnBeepIsTicked)
     EXPECT_EQ(2u, beeps.played.size());
 }
 
-TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilent)
+TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilentWithoutAbortingOrBlocking)
 {
     WriteFile("noise.wav", "RIFF this is no sound at all");
     // A well-formed file that only the sound device can fail on.
@@ -332,32 +333,20 @@ TEST_F(DispatcherTest, UnplayableBeepSoundsStaySilent)
                           "data\x08\0\0\0\x80\x80\x80\x80\x80\x80\x80\x80",
                           52);
     WriteFile("quiet.wav", wav);
+    ASSERT_EQ(0, mkfifo("pipe.wav", 0600));
     Open("enablebeep=1\n");
     DialogScript script;
-    for (const char* path : {"", "missing.wav", "noise.wav", "quiet.wav"})
+    // A directory would abort the program and a pipe block it, were they opened as sounds.
+    const char* const paths[] = {"", "missing.wav", "noise.wav", "quiet.wav", ".", "pipe.wav"};
+    for (const char* path : paths)
     {
         Config().Write("beepsound", wxString(path));
         Line("/beep 1 bob");
         Line("/beepc bob");
-        PumpEvents(50); // the toolkit shows its log messages when idle
     }
+    PumpEvents(50); // the toolkit shows its log messages when idle
     script.Verify();
-    EXPECT_EQ(Repeated("[T] User bob (1) beeps you\n", 4), Chat());
-}
-
-TEST_F(DispatcherTest, ABeepSoundPathNamingADirectoryOrAPipeNeitherAbortsNorBlocks)
-{
-    ASSERT_EQ(0, mkfifo("pipe.wav", 0600));
-    Open("enablebeep=1\n");
-    DialogScript script;
-    for (const char* path : {".", "pipe.wav"})
-    {
-        Config().Write("beepsound", wxString(path));
-        Line("/beep 1 bob");
-    }
-    PumpEvents(50);
-    script.Verify();
-    EXPECT_EQ(Repeated("[T] User bob (1) beeps you\n", 2), Chat());
+    EXPECT_EQ(Repeated("[T] User bob (1) beeps you\n", static_cast<int>(std::size(paths))), Chat());
 }
 
 TEST_F(DispatcherTest, PrivateWhispersAskForAttentionWhileIconized)

@@ -1,13 +1,19 @@
 // Beep sounds heard through a real sound server: a private PulseAudio whose only sink
 // is a null sink, and whose monitor is recorded to tell what was played.
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -57,6 +63,10 @@ std::string SineWav()
     return wav;
 }
 
+// The children running, for the watchdog to end before it ends the run.
+std::mutex g_childrenMutex;
+std::vector<pid_t> g_children;
+
 // A program started with this process's environment, less DISPLAY (the server would try
 // to reach the X display's session bus), plus the given variables; its output goes to
 // a file.
@@ -93,8 +103,11 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, (output + ".err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::lock_guard<std::mutex> lock(g_childrenMutex);
         if (posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
+        else
+            g_children.push_back(m_pid);
         posix_spawn_file_actions_destroy(&actions);
     }
 
@@ -103,7 +116,7 @@ public:
     bool Running()
     {
         if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
-            m_pid = -1;
+            Gone();
         return m_pid > 0;
     }
 
@@ -113,10 +126,17 @@ public:
             return;
         kill(m_pid, signal);
         waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
+        Gone();
     }
 
 private:
+    void Gone()
+    {
+        std::lock_guard<std::mutex> lock(g_childrenMutex);
+        g_children.erase(std::remove(g_children.begin(), g_children.end(), m_pid), g_children.end());
+        m_pid = -1;
+    }
+
     pid_t m_pid = -1;
 };
 
@@ -137,6 +157,44 @@ int Peak(const std::string& raw, long from, long to)
     }
     return peak;
 }
+
+// A beep returns at once; one that keeps the caller, as a loop retrying the connection
+// would, ends the run with its name within seconds instead of at the suite's timeout.
+class Watchdog
+{
+public:
+    Watchdog(std::string what, std::chrono::seconds limit)
+        : m_thread([this, what = std::move(what), limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_wake.wait_for(lock, limit, [this] { return m_done; }))
+              {
+                  std::fprintf(stderr, "did not return within %lld s: %s\n",
+                               static_cast<long long>(limit.count()), what.c_str());
+                  std::lock_guard<std::mutex> children(g_childrenMutex);
+                  for (const pid_t child : g_children)
+                      kill(child, SIGKILL);
+                  std::abort();
+              }
+          })
+    {
+    }
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread; // last: started once the rest is ready
+};
 
 class BeepSoundTest : public testing::Test
 {
@@ -192,16 +250,35 @@ protected:
         return recorder;
     }
 
-    // The loudest sample of a beep of the sine, recorded from its start.
-    int PeakOfBeep(const std::string& monitor, Child& recorder)
+    static void Beep(const std::string& path)
     {
+        Watchdog watchdog("a beep of \"" + path + "\"", std::chrono::seconds(10));
+        PlayBeepSound(path);
+    }
+
+    // A beep of the sine is heard once: recorded from its start until a sample is at least
+    // half as loud as the sine (or for the wait's length), none louder than the sine.
+    void ExpectBeepHeard(const std::string& monitor, Child& recorder)
+    {
+        SCOPED_TRACE("recorded into " + monitor);
         const long from = FileSize(monitor);
-        PlayBeepSound(dir + "/sine.wav");
-        const long until = from + kBytesPerSecond;
-        EXPECT_TRUE(WaitFor([&] { return FileSize(monitor) >= until; }));
+        Beep(dir + "/sine.wav");
+        WaitFor([&] { return Peak(ReadFile(monitor), from, LONG_MAX) > kAmplitude / 2; });
         recorder.Stop(SIGINT); // flushes what it holds
         const std::string raw = ReadFile(monitor);
-        return Peak(raw, from, static_cast<long>(raw.size()));
+        const int peak = Peak(raw, from, static_cast<long>(raw.size()));
+        EXPECT_GT(peak, kAmplitude / 2);
+        EXPECT_LT(peak, kAmplitude * 5 / 4);
+    }
+
+    // A server started in place of the one before, and a beep heard through it.
+    void ExpectBeepHeardOnNewServer(std::unique_ptr<Child>& pulse, const std::string& recording)
+    {
+        pulse = StartServer();
+        ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
+        const std::string monitor = dir + "/" + recording;
+        std::unique_ptr<Child> recorder = StartRecorder(monitor);
+        ExpectBeepHeard(monitor, *recorder);
     }
 
     std::string dir;
@@ -210,7 +287,7 @@ protected:
 };
 } // namespace
 
-TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoAfterItRestartsAndABadFileIsNot)
+TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndABadFileIsNot)
 {
     std::unique_ptr<Child> pulse = StartServer();
     if (!pulse)
@@ -225,29 +302,24 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoAfterItRestartsAndAB
     DialogScript script; // nothing may be shown
 
     for (const std::string& path : {std::string(), dir + "/missing.wav", dir, dir + "/noise.wav"})
-        PlayBeepSound(path);
+        Beep(path);
     const long beforeSine = FileSize(monitor) + kBytesPerSecond / 4;
     ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= beforeSine; }));
     EXPECT_EQ(0, Peak(ReadFile(monitor), 0, beforeSine));
 
-    int peak = PeakOfBeep(monitor, *recorder);
-    EXPECT_GT(peak, kAmplitude / 2);
-    EXPECT_LT(peak, kAmplitude * 5 / 4);
+    ExpectBeepHeard(monitor, *recorder);
 
     // The server restarted under the player, as an update does: the next beep is heard.
     pulse->Stop(SIGTERM);
-    pulse = StartServer();
-    ASSERT_TRUE(pulse) << ReadFile(dir + "/server.log.err");
-    const std::string again = dir + "/again.raw";
-    recorder = StartRecorder(again);
-    peak = PeakOfBeep(again, *recorder);
-    EXPECT_GT(peak, kAmplitude / 2);
-    EXPECT_LT(peak, kAmplitude * 5 / 4);
+    ASSERT_NO_FATAL_FAILURE(ExpectBeepHeardOnNewServer(pulse, "again.raw"));
 
     // No server at all: the beep is silent, and says nothing.
     pulse->Stop(SIGTERM);
-    PlayBeepSound(dir + "/sine.wav");
-    PlayBeepSound(dir + "/sine.wav");
+    Beep(dir + "/sine.wav");
+    Beep(dir + "/sine.wav");
     PumpEvents();
     script.Verify();
+
+    // The server back after beeps that failed: the next beep is heard.
+    ExpectBeepHeardOnNewServer(pulse, "back.raw");
 }

@@ -53,8 +53,12 @@ TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
         // Two-byte UTF-8 up to its last character: Cyrillic, Hebrew, U+07FF.
         {L"\u0416\u05e9\u07ff", "\x16\x04\xE9\x05\xFF\x07"},
         {L"\u20ac", "\xAC\x20"},
-        // Beyond the basic plane: a surrogate pair, high surrogate first.
+        // Beyond the basic plane: a surrogate pair, high surrogate first; the planes'
+        // edges on either side.
         {wxString::FromUTF8("\xF0\x9F\x98\x80"), std::string("\x3D\xD8\x00\xDE", 4)},
+        {wxString(wxUniChar(0xFFFF)), "\xFF\xFF"},
+        {wxString(wxUniChar(0x10000)), std::string("\x00\xD8\x00\xDC", 4)},
+        {wxString(wxUniChar(0x10FFFF)), "\xFF\xDB\xFF\xDF"},
         // A lone surrogate value (not valid UTF-8) still reaches the export unchanged.
         {wxString(wxUniChar(0xDC01)) + "a", std::string("\x01\xDC\x61\x00", 4)},
     };

@@ -22,10 +22,12 @@ TEST(WordBreaks, OnlyWordsLongerThanTheBoundGetBreaksAndTheRunsStillLineUp)
 {
     const wxString a500 = Repeat('a', 500);
     const wxString b300 = Repeat('b', 300);
-    wxString words4500, words5000;
+    wxString words4500, words5000, tabbed;
     while (words4500.length() < 4500)
         words4500 += "abcd ";
     words5000 = words4500 + Repeat(' ', 500);
+    for (int i = 0; i < 1800; ++i)
+        tabbed += "abcd\t";
     const struct
     {
         const char* name;
@@ -51,6 +53,7 @@ TEST(WordBreaks, OnlyWordsLongerThanTheBoundGetBreaksAndTheRunsStillLineUp)
          {5000},
          1,
          {5000}},
+        {"a tab is a place for the cut like a blank", {Piece(tabbed)}, {5000}, 1, {5000}},
         {"a long word is cut in place of a break",
          {Piece(Repeat('a', 6000) + "\n")},
          {8, 17},
