@@ -550,7 +550,7 @@ TEST_F(WhoisDialogTest, SizesFollowTheCharacterHeight)
             sample.SetFont(font);
         }
         ASSERT_EQ(row.charHeight, sample.GetCharHeight()) << "no font size gives that height";
-        MainFrameProbe::FontData(*frame).SetChosenFont(font);
+        MainFrameProbe::ChatFontData(*frame).SetChosenFont(font);
 
         WhoisDialog& d = Open(Reply(48), true);
         ASSERT_EQ(row.charHeight, d.GetCharHeight());
