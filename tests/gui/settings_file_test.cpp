@@ -71,16 +71,22 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
         const char* name;
         std::string file;
         std::string savedBesideGeometry;
+        bool removedWhileOpen = false; // the whole file comes back at the close
     } rows[] = {
         {"written by hand", handWritten, WithoutGeometry(handWritten)},
         {"holding NULs", withNuls,
          "disableslaps=1\0junk\n[mine]\nnote=a\0b\n[layout]\n[accounts/Ym9i]\npassword=Qm7X\n"s},
+        {"removed while the window is open", handWritten, WithoutGeometry(handWritten), true},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
         WriteSettings(row.file);
         OpenFrame();
+        if (row.removedWhileOpen)
+        {
+            ASSERT_TRUE(std::filesystem::remove("vexo.ini"));
+        }
         CloseFrame();
         EXPECT_EQ(row.savedBesideGeometry, WithoutGeometry(ReadFile("vexo.ini")));
     }
