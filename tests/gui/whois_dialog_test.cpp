@@ -544,10 +544,12 @@ TEST_F(WhoisDialogTest, SizesFollowTheCharacterHeight)
         // The chat font at the first size whose characters are that high.
         wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
         wxWindow sample(frame, wxID_ANY);
-        for (int tenths = 40; tenths <= 400 && sample.GetCharHeight() != row.charHeight; ++tenths)
+        for (int tenths = 40; tenths <= 400; ++tenths)
         {
             font.SetFractionalPointSize(tenths / 10.0);
             sample.SetFont(font);
+            if (sample.GetCharHeight() == row.charHeight)
+                break;
         }
         ASSERT_EQ(row.charHeight, sample.GetCharHeight()) << "no font size gives that height";
         MainFrameProbe::ChatFontData(*frame).SetChosenFont(font);
