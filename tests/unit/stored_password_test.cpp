@@ -159,7 +159,8 @@ TEST_F(StoredPasswordTest, ProcessesMakingTheKeyAtOnceAllSealWithTheOneThatWasKe
                 close(start[1]);
                 char go;
                 (void)read(start[0], &go, 1); // all at once, when the parent closes its end
-                const std::string line = std::to_string(i) + " " + ProtectPassword(wxString::Format("pw%d", i)).utf8_string() + "\n";
+                const std::string line =
+                    std::to_string(i) + " " + ProtectPassword(wxString::Format("pw%d", i)).utf8_string() + "\n";
                 _exit(write(results[1], line.data(), line.size()) == ssize_t(line.size()) ? 0 : 1);
             }
             children.push_back(child);
@@ -191,14 +192,14 @@ TEST_F(StoredPasswordTest, ProcessesMakingTheKeyAtOnceAllSealWithTheOneThatWasKe
         contested = true;
 
         std::istringstream lines(sealed);
-        int index = 0, count = 0;
-        std::string entry;
-        while (lines >> index >> entry)
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
         {
-            ++count;
-            EXPECT_EQ(wxString::Format("pw%d", index), ReadStoredPassword(wxString::FromUTF8(entry))) << index;
+            const size_t blank = line.find(' ');
+            const wxString entry = wxString::FromUTF8(line.substr(blank + 1));
+            EXPECT_EQ("pw" + line.substr(0, blank), ReadStoredPassword(entry)) << line;
         }
-        EXPECT_EQ(kProcesses, count) << "a process sealed nothing";
+        EXPECT_EQ(kProcesses, count) << "a process ended without a word";
         EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
     EXPECT_TRUE(contested) << "no two processes made a key at the same time";
