@@ -9,17 +9,6 @@
 
 namespace
 {
-void Append(std::wstring& out, const char* ascii)
-{
-    while (*ascii != '\0')
-        out += static_cast<wchar_t>(*ascii++);
-}
-
-void Append(std::wstring& out, wchar_t c)
-{
-    out += c;
-}
-
 void Append(std::string& out, const char* ascii)
 {
     out += ascii;
@@ -47,8 +36,7 @@ bool IsEscapedLessThanAt(const std::wstring& s, size_t i)
     return i + 2 < s.size() && s[i + 1] == L'<' && s[i + 2] == L'>';
 }
 
-template <typename Out>
-void AppendEscapedHtml(Out& out, const std::wstring& text)
+void AppendEscapedHtml(std::string& out, const std::wstring& text)
 {
     for (const wchar_t c : text)
     {
@@ -88,13 +76,6 @@ wxString UnescapePercent(const wxString& text)
     wxString out = text;
     out.Replace(wxS("%22"), wxS("\""));
     out.Replace(wxS("%25"), wxS("%"));
-    return out;
-}
-
-wxString EscapeHtml(const wxString& text)
-{
-    std::wstring out;
-    AppendEscapedHtml(out, text.ToStdWstring());
     return out;
 }
 

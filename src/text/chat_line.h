@@ -21,9 +21,6 @@ wxString EscapePercent(const wxString& text);
 // The reverse as the chat view applies it: "%22" first, then "%25" (so "%2522" gives "%22").
 wxString UnescapePercent(const wxString& text);
 
-// "&" becomes "&amp;", then "<" becomes "&lt;".
-wxString EscapeHtml(const wxString& text);
-
 struct ChatRun
 {
     // Exactly the text appended to the chat view; the last run ends with the line feed.

@@ -25,8 +25,6 @@ inline constexpr ColourValue kSlapNameColour = 0xFF2153E8;  // the slapped user'
 inline constexpr ColourValue kAdminColour = 0xFF00FFFF;     // administrator messages
 inline constexpr ColourValue kWhisperColour = 0xFFFFFFFF;   // whispers, "<*>" of the welcome
 
-inline constexpr const wxChar* kErrorColourCode = wxS("<0xFF0000FF>");
-
 // The chat view's and the HTML log's background, a plain colour rather than a value.
 inline constexpr unsigned char kChatBackgroundRed = 31;
 inline constexpr unsigned char kChatBackgroundGreen = 48;

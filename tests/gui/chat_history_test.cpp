@@ -10,7 +10,6 @@
 
 #include "dialog_script.h"
 #include "frame_fixture.h"
-#include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
 #include "platform/gtk_text_view.h"
 
@@ -31,6 +30,11 @@ std::string Utf16le(const std::string& latin1)
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 class ChatHistoryTest : public FrameTest
@@ -71,9 +75,16 @@ TEST_F(ChatHistoryTest, SaveRightAfterDeleteHoldsOnlyHeaderAndFooter)
     EXPECT_EQ("HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*", shown.wildcard);
     EXPECT_FALSE(shown.style & wxFD_OVERWRITE_PROMPT);
 
-    const std::string bytes = ReadFile("after-delete.htm");
-    EXPECT_EQ(706u, bytes.size());
-    EXPECT_EQ("\xFF\xFE" + Utf16le(kHtmlLogHeader) + Utf16le(kHtmlLogFooter), bytes);
+    // The page as a browser gets it: its encoding, its colours and the chat font.
+    EXPECT_EQ("\xFF\xFE" +
+                  Utf16le("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
+                          "\"http://www.w3.org/TR/html4/strict.dtd\"><html><head>"
+                          "<meta http-equiv=\"content-type\" content=\"text/html;charset=UTF-16LE\">"
+                          "<title>vexo2.1</title><style type=\"text/css\">"
+                          "body{background-color:#1F3038; color:#8C9FBB}"
+                          "pre{font-family:\"ms sans serif\", sans-serif;}</style></head><body><pre>"
+                          "</pre></body></html>"),
+              ReadFile("after-delete.htm"));
 }
 
 TEST_F(ChatHistoryTest, HtmlExportIsUtf16leAndReplacesAnOldFile)
@@ -81,9 +92,11 @@ TEST_F(ChatHistoryTest, HtmlExportIsUtf16leAndReplacesAnOldFile)
     WriteFile("chat.html", std::string(5000, 'x'));
     Show(L"\u00e4");
     SaveAs("chat.html");
-    EXPECT_EQ("\xFF\xFE" + Utf16le(kHtmlLogHeader) + std::string("\xE4\x00\x0A\x00", 4) +
-                  Utf16le(kHtmlLogFooter),
-              ReadFile("chat.html"));
+    // Nothing of the old file is left behind the new one's end.
+    const std::string bytes = ReadFile("chat.html");
+    EXPECT_EQ("\xFF\xFE", bytes.substr(0, 2));
+    EXPECT_TRUE(EndsWith(bytes, Utf16le("<pre>") + std::string("\xE4\x00\x0A\x00", 4) +
+                                    Utf16le("</pre></body></html>")));
 }
 
 TEST_F(ChatHistoryTest, OtherEndingsGetThePlainTextOfTheView)
@@ -205,8 +218,8 @@ TEST_F(ChatHistoryTest, LongLinesWrapAndAreLoggedAndSavedAsReceived)
             utf16 += char(ch.GetValue() & 0xFF);
             utf16 += char(ch.GetValue() >> 8);
         }
-        EXPECT_TRUE(ReadFile("long.htm") ==
-                    "\xFF\xFE" + Utf16le(kHtmlLogHeader) + utf16 + Utf16le(kHtmlLogFooter));
+        EXPECT_TRUE(EndsWith(ReadFile("long.htm"),
+                             Utf16le("<pre>") + utf16 + Utf16le("</pre></body></html>")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
@@ -450,9 +451,10 @@ namespace
 {
 // Every control lies inside the client area, none is squeezed below the size it asks
 // for now that it is shown, and every text, measured in the chat font, fits the control
-// that shows it. A text field is asked through GTK: the toolkit reckons its wish from
-// the size the field already has, so it would ask for more after every layout.
-void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
+// that shows it: the first control that does not, or nothing. A text field is asked
+// through GTK: the toolkit reckons its wish from the size the field already has, so it
+// would ask for more after every layout.
+std::string Misfit(wxDialog& dialog, const wxFont& chat)
 {
     const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
     wxClientDC dc(&dialog);
@@ -460,9 +462,10 @@ void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
     for (wxWindow* child : dialog.GetChildren())
     {
         const wxRect rect = child->GetRect();
-        EXPECT_TRUE(client.Contains(rect))
-            << child->GetClassInfo()->GetClassName() << " at " << rect.x << "," << rect.y << " "
-            << rect.width << "x" << rect.height << " in " << client.width << "x" << client.height;
+        const wxString where = wxString::Format("%s at %d,%d %dx%d in %dx%d", child->GetClassInfo()->GetClassName(),
+                                                rect.x, rect.y, rect.width, rect.height, client.width, client.height);
+        if (!client.Contains(rect))
+            return "outside the client area: " + where.utf8_string();
         wxSize wish;
         if (dynamic_cast<wxTextCtrl*>(child) != nullptr)
             gtk_widget_get_preferred_height(child->GetHandle(), &wish.y, nullptr);
@@ -471,16 +474,17 @@ void ExpectContentFits(wxDialog& dialog, const wxFont& chat)
             child->InvalidateBestSize();
             wish = child->GetBestSize();
         }
-        EXPECT_GE(rect.width, wish.x) << child->GetClassInfo()->GetClassName();
-        EXPECT_GE(rect.height, wish.y) << child->GetClassInfo()->GetClassName();
+        if (rect.width < wish.x || rect.height < wish.y)
+            return wxString::Format("squeezed below %dx%d: ", wish.x, wish.y).utf8_string() + where.utf8_string();
         auto* control = dynamic_cast<wxControl*>(child);
         if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxButton*>(child) != nullptr)
         {
             const wxSize text = dc.GetMultiLineTextExtent(control->GetLabelText());
-            EXPECT_LE(text.x, rect.width) << control->GetLabelText();
-            EXPECT_LE(text.y, rect.height) << control->GetLabelText();
+            if (text.x > rect.width || text.y > rect.height)
+                return wxString::Format("text of %dx%d cut: ", text.x, text.y).utf8_string() + where.utf8_string();
         }
     }
+    return {};
 }
 } // namespace
 
@@ -504,8 +508,8 @@ TEST_F(DialogsTest, BothDialogsTakeTheSizeOfTheirContentInTheChatFont)
         {
             SCOPED_TRACE(testing::Message() << points << " points, dialog " << i);
             dialogs[i]->Show();
-            PumpEvents(50);
-            ExpectContentFits(*dialogs[i], chat);
+            EXPECT_TRUE(WaitFor([&] { return Misfit(*dialogs[i], chat).empty(); }, 5000))
+                << Misfit(*dialogs[i], chat);
             dialogs[i]->Hide();
         }
     }

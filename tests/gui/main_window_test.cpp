@@ -119,31 +119,38 @@ TEST_F(FrameTest, StoredFontIsAppliedUnlessItWouldLeaveNoUsableFont)
     }
 }
 
-TEST_F(FrameTest, ClosingWritesTheFiveLayoutKeys)
+TEST_F(FrameTest, ClosingWritesTheLayoutKeysOrOnlyMaximized)
 {
-    WriteSettings("[layout]\nx=10\ny=20\nwidth=300\nheight=200\n");
-    OpenFrame();
-    CloseFrame();
-    const std::string ini = ReadFile("vexo.ini");
-    EXPECT_TRUE(Contains(ini, "maximized=0")) << ini;
-    EXPECT_TRUE(Contains(ini, "width=300")) << ini;
-    EXPECT_TRUE(Contains(ini, "height=200")) << ini;
-    EXPECT_TRUE(Contains(ini, "x=")) << ini;
-    EXPECT_TRUE(Contains(ini, "y=")) << ini;
-}
-
-TEST_F(FrameTest, ClosingMaximizedWritesOnlyTheMaximizedKey)
-{
-    WriteSettings("[layout]\nx=10\ny=20\nwidth=300\nheight=200\nmaximized=1\n");
-    MainFrame& f = OpenFrame();
-    WaitFor([&] { return f.IsMaximized(); }, 3000);
-    if (!f.IsMaximized())
-        GTEST_SKIP() << "the display server does not maximize windows";
-    CloseFrame();
-    const std::string ini = ReadFile("vexo.ini");
-    EXPECT_TRUE(Contains(ini, "maximized=1")) << ini;
-    EXPECT_TRUE(Contains(ini, "width=300")) << ini;
-    EXPECT_TRUE(Contains(ini, "x=10")) << ini;
+    // The window is moved away from the stored geometry before it closes, so every
+    // expected line is one the close must write or, maximized, must leave alone.
+    const struct
+    {
+        const char* name;
+        bool maximize;
+        std::string layout;
+    } rows[] = {
+        {"normal", false, "[layout]\nx=40\ny=50\nwidth=500\nheight=400\nmaximized=0\n"},
+        {"maximized", true, "[layout]\nx=10\ny=20\nwidth=300\nheight=200\nmaximized=1\n"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        WriteSettings("[layout]\nx=10\ny=20\nwidth=300\nheight=200\n");
+        MainFrame& f = OpenFrame();
+        const wxRect moved(40, 50, 500, 400);
+        f.SetSize(moved);
+        ASSERT_TRUE(WaitFor([&] { return f.GetRect() == moved; }, 3000));
+        if (row.maximize)
+        {
+            // Without a window manager only a hidden window takes the maximized state.
+            f.Hide();
+            f.Maximize(true);
+            f.Show();
+            ASSERT_TRUE(WaitFor([&] { return f.IsMaximized(); }, 3000));
+        }
+        CloseFrame();
+        EXPECT_EQ(row.layout, ReadFile("vexo.ini"));
+    }
 }
 
 TEST_F(FrameTest, SwitchesAreReadAsNumbers)

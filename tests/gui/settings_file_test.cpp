@@ -80,6 +80,7 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
         const char* name;
         std::string file;
         std::string savedBesideGeometry;
+        bool removedWhileOpen = false; // the whole file comes back at the close
     } rows[] = {
         {"written by hand", handWritten, WithoutGeometry(handWritten)},
         {"holding NULs", withNuls,
@@ -90,6 +91,7 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
         // The window's own group goes first, as the toolkit puts it: the file's groups
         // have no header but the innermost one.
         {"groups 524,288 deep", deep, "[layout]\n" + deep},
+        {"removed while the window is open", handWritten, WithoutGeometry(handWritten), true},
     };
     for (const auto& row : rows)
     {
@@ -97,6 +99,10 @@ TEST_F(SettingsFileTest, AStartAndACloseKeepTheFileLineForLine)
         WriteSettings(row.file);
         LogCatcher log;
         OpenFrame();
+        if (row.removedWhileOpen)
+        {
+            ASSERT_TRUE(std::filesystem::remove("vexo.ini"));
+        }
         CloseFrame();
         EXPECT_EQ(row.savedBesideGeometry, WithoutGeometry(ReadFile("vexo.ini")));
         EXPECT_TRUE(log.Messages().empty()) << log.Messages().front();

@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/socket.h>
 #include <wx/stattext.h>
@@ -320,20 +321,35 @@ TEST_F(WhoisDialogTest, StatisticsFollowTheLengthOfTheReply)
             EXPECT_EQ(shown, !field->IsEmpty());
         }
         EXPECT_EQ(shown, !Probe::LastPlayed(d)->IsEmpty());
-        // Each game and period shows its own tokens: block g holds period p's values
-        // from token 37g + 7p + 13 on, skipping the fourth, and its day at 37g + 12.
-        for (unsigned g = 0; g < Probe::Game(d)->GetCount(); ++g)
-            for (int p = 0; p < 5; ++p)
-            {
-                SCOPED_TRACE(testing::Message() << "game " << g << ", period " << p);
-                Choose(Probe::Game(d), g);
-                Choose(Probe::Period(d), p);
-                const size_t n = 37 * g + 7 * p + 13;
-                const auto token = [](size_t i) { return wxString::Format("s%zu", i); };
-                EXPECT_EQ((std::vector<wxString>{token(n), token(n + 1), token(n + 2), token(n + 4), token(n + 5)}),
-                          Values(Probe::Statistics(d)));
-                EXPECT_EQ(g == 0 ? "01.01.2000 02:00:00" : "01.01.2000 14:00:00", Probe::LastPlayed(d)->GetValue());
-            }
+        // Each game and period shows its own tokens, named after their index in Reply().
+        const struct
+        {
+            unsigned game;
+            int period;
+            const char* lastPlayed;
+            std::vector<wxString> values;
+        } blocks[] = {
+            {0, 0, "01.01.2000 02:00:00", {"s13", "s14", "s15", "s17", "s18"}},
+            {0, 1, "01.01.2000 02:00:00", {"s20", "s21", "s22", "s24", "s25"}},
+            {0, 2, "01.01.2000 02:00:00", {"s27", "s28", "s29", "s31", "s32"}},
+            {0, 3, "01.01.2000 02:00:00", {"s34", "s35", "s36", "s38", "s39"}},
+            {0, 4, "01.01.2000 02:00:00", {"s41", "s42", "s43", "s45", "s46"}},
+            {1, 0, "01.01.2000 14:00:00", {"s50", "s51", "s52", "s54", "s55"}},
+            {1, 1, "01.01.2000 14:00:00", {"s57", "s58", "s59", "s61", "s62"}},
+            {1, 2, "01.01.2000 14:00:00", {"s64", "s65", "s66", "s68", "s69"}},
+            {1, 3, "01.01.2000 14:00:00", {"s71", "s72", "s73", "s75", "s76"}},
+            {1, 4, "01.01.2000 14:00:00", {"s78", "s79", "s80", "s82", "s83"}},
+        };
+        for (const auto& b : blocks)
+        {
+            if (b.game >= c.games)
+                continue;
+            SCOPED_TRACE(testing::Message() << "game " << b.game << ", period " << b.period);
+            Choose(Probe::Game(d), b.game);
+            Choose(Probe::Period(d), b.period);
+            EXPECT_EQ(b.values, Values(Probe::Statistics(d)));
+            EXPECT_EQ(b.lastPlayed, Probe::LastPlayed(d)->GetValue());
+        }
         // The gender choice runs the statistics handler too; it keeps the shown block.
         const std::vector<wxString> before = Values(Probe::Statistics(d));
         Choose(Probe::Gender(d), 0);
@@ -516,16 +532,40 @@ TEST_F(WhoisDialogTest, TwoRepliesOpenTwoWindows)
 
 TEST_F(WhoisDialogTest, SizesFollowTheCharacterHeight)
 {
-    WhoisDialog& d = Open(Reply(48), true);
-    const int h = d.GetCharHeight();
-    EXPECT_EQ(19 * h + 52, d.GetSize().GetWidth());
-    EXPECT_EQ(2 * h, Probe::Age(d)->GetSize().GetWidth());
-    EXPECT_EQ(3 * h, Probe::Gender(d)->GetSize().GetWidth());
-    for (wxTextCtrl* field : Probe::Statistics(d))
-        EXPECT_EQ(3 * h, field->GetSize().GetWidth());
-    EXPECT_EQ(4 * h, Probe::Description(d)->GetSize().GetHeight());
-    // Shown, the window is as high as its layout needs: no row is squeezed.
-    PumpEvents(50);
-    EXPECT_GE(d.GetClientSize().GetHeight(), d.GetSizer()->GetMinSize().GetHeight());
-    EXPECT_GE(Probe::Icq(d)->GetSize().GetHeight(), Probe::Icq(d)->GetBestSize().GetHeight());
+    OpenFrame();
+    const struct
+    {
+        int charHeight;
+        int width, ageWidth, narrowWidth, descriptionHeight; // narrow: gender and statistics
+    } rows[] = {{16, 356, 32, 48, 64}, {20, 432, 40, 60, 80}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "characters " << row.charHeight << " pixels high");
+        // The chat font at the first size whose characters are that high.
+        wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        wxWindow sample(frame, wxID_ANY);
+        for (int tenths = 40; tenths <= 400; ++tenths)
+        {
+            font.SetFractionalPointSize(tenths / 10.0);
+            sample.SetFont(font);
+            if (sample.GetCharHeight() == row.charHeight)
+                break;
+        }
+        ASSERT_EQ(row.charHeight, sample.GetCharHeight()) << "no font size gives that height";
+        MainFrameProbe::ChatFontData(*frame).SetChosenFont(font);
+
+        WhoisDialog& d = Open(Reply(48), true);
+        ASSERT_EQ(row.charHeight, d.GetCharHeight());
+        EXPECT_EQ(row.width, d.GetSize().GetWidth());
+        EXPECT_EQ(row.ageWidth, Probe::Age(d)->GetSize().GetWidth());
+        EXPECT_EQ(row.narrowWidth, Probe::Gender(d)->GetSize().GetWidth());
+        for (wxTextCtrl* field : Probe::Statistics(d))
+            EXPECT_EQ(row.narrowWidth, field->GetSize().GetWidth());
+        EXPECT_EQ(row.descriptionHeight, Probe::Description(d)->GetSize().GetHeight());
+        // Shown, the window is as high as its layout needs: no row is squeezed.
+        PumpEvents(50);
+        EXPECT_GE(d.GetClientSize().GetHeight(), d.GetSizer()->GetMinSize().GetHeight());
+        EXPECT_GE(Probe::Icq(d)->GetSize().GetHeight(), Probe::Icq(d)->GetBestSize().GetHeight());
+        d.Destroy();
+    }
 }

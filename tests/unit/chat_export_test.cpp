@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/chat_export.h"
-#include "mainwindow/chat_writer.h"
 #include "text/log_utf8.h"
 
 namespace
@@ -34,16 +33,9 @@ TEST(ChatExport, OnlyTheExactHtmlEndingsChooseTheHtmlForm)
         EXPECT_EQ(c.html, IsHtmlExportPath(c.path)) << c.path;
 }
 
-TEST(ChatExport, HeaderAloneGivesByteOrderMarkLogAndFooter)
-{
-    const std::string bytes = HtmlExportBytes(kHtmlLogHeader);
-    ASSERT_EQ(706u, bytes.size());
-    EXPECT_EQ("\xFF\xFE" + Latin1AsUtf16le(kHtmlLogHeader) + Latin1AsUtf16le(kHtmlLogFooter), bytes);
-}
-
 TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
 {
-    const std::string footer = Latin1AsUtf16le(kHtmlLogFooter);
+    const std::string footer = Latin1AsUtf16le("</pre></body></html>");
     const struct
     {
         wxString text;

@@ -8,8 +8,6 @@ TEST(Colour, CodesAndHexDigits)
 {
     EXPECT_EQ("<0xFFBB9F8C>", ColourValueToCode(0xFFBB9F8C));
     EXPECT_EQ("<0x00000000>", ColourValueToCode(0));
-    EXPECT_EQ(kErrorColourCode, ColourValueToCode(kErrorColour));
-    EXPECT_EQ(kColourCodeLength, ColourValueToCode(kEventColour).length());
 
     EXPECT_EQ(0xFFBB9F8Cu, ParseColourCode("<0xffbb9f8c>"));
     EXPECT_EQ(0xFFBB9F8Cu, ParseColourCode("<0XFFBB9F8C>"));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "profile/whois_tokens.h"
-#include "text/chat_line.h"
 
 TEST(ProfileUpdate, IcqArgumentIsTheNumberTheTextBeginsWith)
 {
@@ -38,8 +37,19 @@ TEST(ProfileUpdate, PreparedTextsAreCleanedThenEscaped)
     EXPECT_EQ("%2522", PrepareUpdateText("%22", false));
     EXPECT_EQ("Berlin", PrepareUpdateText("Ber\tl\nin", false));
     EXPECT_EQ("one\ntwo", PrepareUpdateText("one\n\ttwo", true));
-    for (const char* text : {"a\"b%", "%22", "%2522\"%"})
-        EXPECT_EQ(text, UnescapePercent(EscapePercent(text))) << text;
+    // What was typed comes back as typed when the profile is shown again.
+    const struct
+    {
+        size_t token; // e-mail, place, description
+        const char* typed;
+    } rows[] = {{5, "a\"b%"}, {5, "%22"}, {7, "%2522\"%"}, {10, "one\ntwo%25\""}};
+    for (const auto& row : rows)
+    {
+        wxArrayString reply;
+        reply.Add(wxString(), 11);
+        reply[row.token] = PrepareUpdateText(row.typed, row.token == 10);
+        EXPECT_EQ(row.typed, DecodeProfileTokens(reply)[row.token]) << row.typed;
+    }
 }
 
 TEST(ProfileUpdate, CommandForAnEditedOwnProfile)

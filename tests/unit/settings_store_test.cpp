@@ -37,6 +37,24 @@ std::string SavedByToolkit(wxFileConfig& config)
     return out.GetString().ToStdString(wxConvUTF8);
 }
 
+// Every entry with the value read from it, group by group in the order they are listed.
+std::string Entries(wxConfigBase& config, const wxString& path = "/")
+{
+    config.SetPath(path);
+    std::string text;
+    wxString name;
+    long index = 0;
+    for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
+        text += (path + " " + name + "=" + config.Read(name, wxString()) + "\n").utf8_string();
+    wxArrayString groups;
+    for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
+        groups.Add(name);
+    for (const wxString& group : groups)
+        text += Entries(config, (path == "/" ? path : path + "/") + group);
+    config.SetPath("/");
+    return text;
+}
+
 // A configuration home of its own, so passwords can be sealed.
 class SettingsStoreTest : public testing::Test
 {
@@ -221,6 +239,12 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         "[accounts/bmV3/x/y]\nk=1\n[accounts/YWxp/a/b]\n[accounts/YWxp/a]\nq=1\n[accounts/YWxp/a/c/d]\n",
         // The toolkit's reading of "." and ".." in a header, down to its quirks.
         "[layout/.]\nwidth=3\n[accounts/x/../Ym9i]\nk=2\n[/../server]\n[accounts/./bmV3]\nk=1\n",
+        // Escapes, read and written back.
+        "beepsound=C:\\\\x\\ty\n[layout]\nfontface=\"\\tA\\\"b\\r\\n\"\n",
+        // Lines the toolkit warns about: no "=", text after a group header, a key twice.
+        "[layout]\nwidth=3\nno equals sign\nheight=4\n",
+        "[layout] text after the header\nwidth=3\n[accounts] ; a note\n",
+        "[layout]\nwidth=3\nx=1\nwidth=4\n[layout]\nwidth=5\n",
     };
     const std::function<void(wxConfigBase&)> steps[] = {
         [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
@@ -234,6 +258,8 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         [](wxConfigBase& c) { c.DeleteEntry("autologin"); c.DeleteEntry("disableslaps"); },
         [](wxConfigBase& c) { c.DeleteGroup("accounts/YWxp"); c.DeleteGroup("accounts/bmV4"); },
         [](wxConfigBase& c) { c.Write("accounts/Ym9i/chatcolor", 8L); c.DeleteEntry("accounts/Ym9i/chatcolor"); },
+        [](wxConfigBase& c) { c.Write("beepsound", "C:\\a\tb\rc\nd\\"); c.Write("layout/fontface", "\t\"x\"\n"); },
+        [](wxConfigBase& c) { c.DeleteEntry("layout/width"); c.Write("layout/height", 9L); },
     };
     wxLogNull quiet;
     for (const char* file : files)
@@ -245,12 +271,14 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         SettingsStore ours;
         ASSERT_TRUE(ours.ParseUtf8(file));
         ASSERT_EQ(SavedByToolkit(toolkit), ours.SaveUtf8());
+        ASSERT_EQ(Entries(toolkit), Entries(ours));
         int step = 0;
         for (const auto& apply : steps)
         {
             apply(toolkit);
             apply(ours);
             ASSERT_EQ(SavedByToolkit(toolkit), ours.SaveUtf8()) << "after step " << step;
+            ASSERT_EQ(Entries(toolkit), Entries(ours)) << "after step " << step;
             ++step;
         }
     }

@@ -2,10 +2,16 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "file_mode.h"
 #include "platform/secret_store.h"
@@ -100,6 +106,103 @@ TEST_F(StoredPasswordTest, KeyFileFollowsTheConfigurationHome)
     EXPECT_EQ((root / ".config" / "vexo" / "secret.key").string(), SecretKeyPath());
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ((root / ".config" / "vexo" / "secret.key").string(), SecretKeyPath());
+
+    // Without HOME (a service, "env -i") the home directory comes from the user database.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(nullptr, user);
+    const std::string fromDatabase = std::string(user->pw_dir) + "/.config/vexo/secret.key";
+    setenv("HOME", "", 1);
+    EXPECT_EQ(fromDatabase, SecretKeyPath());
+    unsetenv("HOME");
+    EXPECT_EQ(fromDatabase, SecretKeyPath());
+
+    // A user without an entry there has no home at all: no key, so nothing is sealed.
+    if (geteuid() != 0)
+        return;
+    uid_t stranger = 60000;
+    while (getpwuid(stranger) != nullptr)
+        ++stranger;
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0)
+        _exit(setuid(stranger) == 0 && SecretKeyPath().empty() && ProtectPassword("secret").empty() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(StoredPasswordTest, ProcessesMakingTheKeyAtOnceAllSealWithTheOneThatWasKept)
+{
+    // Each process that finds no key makes one; only one of them can be linked in, and
+    // the others must seal with that one rather than fail. A round counts once two of
+    // them were seen making a key.
+    const fs::path folder = KeyFile().parent_path();
+    fs::create_directories(folder);
+    constexpr int kProcesses = 8;
+    bool contested = false;
+    for (int round = 0; round < 50 && !contested; ++round)
+    {
+        fs::remove(KeyFile());
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+        int start[2], results[2];
+        ASSERT_EQ(0, pipe(start));
+        ASSERT_EQ(0, pipe(results));
+        std::vector<pid_t> children;
+        for (int i = 0; i < kProcesses; ++i)
+        {
+            const pid_t child = fork();
+            ASSERT_NE(-1, child);
+            if (child == 0)
+            {
+                close(start[1]);
+                char go;
+                (void)read(start[0], &go, 1); // all at once, when the parent closes its end
+                const std::string line =
+                    std::to_string(i) + " " + ProtectPassword(wxString::Format("pw%d", i)).utf8_string() + "\n";
+                _exit(write(results[1], line.data(), line.size()) == ssize_t(line.size()) ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        close(results[1]);
+        for (const pid_t child : children)
+            waitpid(child, nullptr, 0);
+
+        int keysMade = 0;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+            for (char* at = events; at < events + got;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && std::string(event->name).rfind("secret.key.", 0) == 0)
+                    ++keysMade;
+                at += sizeof(inotify_event) + event->len;
+            }
+        close(watch);
+        std::string sealed;
+        char buffer[4096];
+        for (ssize_t got; (got = read(results[0], buffer, sizeof buffer)) > 0;)
+            sealed.append(buffer, static_cast<size_t>(got));
+        close(results[0]);
+        if (keysMade < 2)
+            continue;
+        contested = true;
+
+        std::istringstream lines(sealed);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+        {
+            const size_t blank = line.find(' ');
+            const wxString entry = wxString::FromUTF8(line.substr(blank + 1));
+            EXPECT_EQ("pw" + line.substr(0, blank), ReadStoredPassword(entry)) << line;
+        }
+        EXPECT_EQ(kProcesses, count) << "a process ended without a word";
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+    EXPECT_TRUE(contested) << "no two processes made a key at the same time";
 }
 
 TEST_F(StoredPasswordTest, AnExistingKeyIsUsedAndNeverReplaced)
