@@ -13,21 +13,10 @@
 #include "mainwindow/chat_writer.h"
 #include "mainwindow/ids.h"
 #include "platform/gtk_text_view.h"
+#include "support/test_support.h"
 
 namespace
 {
-// Text below U+0100 as UTF-16LE code units.
-std::string Utf16le(const std::string& latin1)
-{
-    std::string out;
-    for (char c : latin1)
-    {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;

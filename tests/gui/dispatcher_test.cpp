@@ -17,15 +17,11 @@
 #include "platform/sound.h"
 #include "platform/window_attention.h"
 #include "profile/WhoisDialog.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 
 namespace
 {
-wxString Key(const wxString& name)
-{
-    return EncodeBase64(name, false);
-}
-
 std::string Joined(const wxArrayString& items)
 {
     return wxJoin(items, ',').utf8_string();

@@ -11,28 +11,16 @@
 #include "mainwindow/ids.h"
 #include "platform/addresses.h"
 #include "session_fixture.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 #include "text/stored_password.h"
 
 namespace
 {
-wxArrayString Strings(std::initializer_list<const char*> texts)
-{
-    wxArrayString strings;
-    for (const char* text : texts)
-        strings.Add(text);
-    return strings;
-}
-
-std::string Key(const char* name)
-{
-    return EncodeBase64(name, false).ToStdString();
-}
-
 // An account group in "vexo.ini"; its lines end with a line feed each.
 std::string Account(const char* name, const std::string& lines)
 {
-    return "[accounts/" + Key(name) + "]\n" + lines;
+    return "[accounts/" + Key(name).ToStdString() + "]\n" + lines;
 }
 
 std::string Sealed(const char* password)
@@ -254,7 +242,7 @@ TEST_F(SessionMenuTest, WithoutAutologinNothingIsAttempted)
 
 TEST_F(SessionMenuTest, AutologinUsesTheAccountGroupsPasswordServerAndPort)
 {
-    WriteSettings("autologin=" + Key("alice") + "\n" +
+    WriteSettings("autologin=" + Key("alice").ToStdString() + "\n" +
                   Account("alice", "password=" + Sealed("secret") + "\nserver=127.0.0.1\nport=" + Port() + "\n"));
     OpenFrame();
     EXPECT_TRUE(AutoLoginTicked());

@@ -16,6 +16,7 @@
 
 #include "frame_fixture.h"
 #include "profile/WhoisDialog.h"
+#include "support/test_support.h"
 
 struct WhoisDialogProbe
 {
@@ -155,26 +156,6 @@ private:
 class WhoisDialogTest : public FrameTest
 {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        // Last-played dates are local times; pin the zone for stable texts.
-        const char* zone = std::getenv("TZ");
-        m_hadZone = zone != nullptr;
-        m_zone = m_hadZone ? zone : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        if (m_hadZone)
-            setenv("TZ", m_zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
     WhoisDialog& Open(const wxArrayString& tokens, bool ownProfile, wxSocketBase* socket = nullptr)
     {
         if (frame == nullptr)
@@ -193,8 +174,8 @@ protected:
     }
 
 private:
-    bool m_hadZone = false;
-    std::string m_zone;
+    // Last-played dates are local times; pin the zone for stable texts.
+    const ScopedTimeZone m_zone{"UTC"};
 };
 } // namespace
 

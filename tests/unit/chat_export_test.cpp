@@ -2,22 +2,8 @@
 
 #include "mainwindow/chat_export.h"
 #include "mainwindow/chat_writer.h"
+#include "support/test_support.h"
 #include "text/log_utf8.h"
-
-namespace
-{
-// Code units below 256, each with a zero high byte.
-std::string Latin1AsUtf16le(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-} // namespace
 
 TEST(ChatExport, OnlyTheExactHtmlEndingsChooseTheHtmlForm)
 {
@@ -38,12 +24,12 @@ TEST(ChatExport, HeaderAloneGivesByteOrderMarkLogAndFooter)
 {
     const std::string bytes = HtmlExportBytes(kHtmlLogHeader);
     ASSERT_EQ(706u, bytes.size());
-    EXPECT_EQ("\xFF\xFE" + Latin1AsUtf16le(kHtmlLogHeader) + Latin1AsUtf16le(kHtmlLogFooter), bytes);
+    EXPECT_EQ("\xFF\xFE" + Utf16le(kHtmlLogHeader) + Utf16le(kHtmlLogFooter), bytes);
 }
 
 TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
 {
-    const std::string footer = Latin1AsUtf16le(kHtmlLogFooter);
+    const std::string footer = Utf16le(kHtmlLogFooter);
     const struct
     {
         wxString text;

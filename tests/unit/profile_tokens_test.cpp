@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/whois_tokens.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -14,34 +15,6 @@ wxArrayString TokenList(size_t count)
         tokens.Add(wxString::Format("t%zu", i));
     return tokens;
 }
-
-// Sets the process time zone for one test and puts the old one back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-        {
-            m_hadZone = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone = false;
-    std::string m_old;
-};
 } // namespace
 
 TEST(ProfileStatistics, IndicesOfGameAndPeriod)
