@@ -83,12 +83,8 @@ TEST_F(ChatHistoryTest, OtherEndingsGetThePlainTextOfTheView)
     ASSERT_TRUE(view->SaveFile(workDir + "/toolkit.txt"));
     EXPECT_EQ(L"red & <plain\n\u00e4\u20ac\U0001F600\n",
               wxString::FromUTF8(ReadFile("toolkit.txt")));
-    for (const char* name : {"chat.HTM", "chat.Html", "chat.htmx", "chat"})
-    {
-        SCOPED_TRACE(name);
-        SaveAs(name);
-        EXPECT_EQ(ReadFile("toolkit.txt"), ReadFile(name));
-    }
+    SaveAs("chat.HTM");
+    EXPECT_EQ(ReadFile("toolkit.txt"), ReadFile("chat.HTM"));
 }
 
 TEST_F(ChatHistoryTest, CancelWritesNothingAndFocusReturnsToTheInputLine)

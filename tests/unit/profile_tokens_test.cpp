@@ -46,8 +46,8 @@ TEST(ProfileStatistics, ListsOnlyBlocksWhoseShownTokensAllExist)
     const struct
     {
         size_t tokens, blocks;
-    } cases[] = {{0, 0}, {11, 0}, {12, 0}, {46, 0}, {47, 1}, {48, 1},
-                 {83, 1}, {84, 2}, {85, 2}, {120, 2}, {121, 3}};
+    } cases[] = {{0, 0},  {11, 0}, {12, 0}, {30, 0},  {46, 0},  {47, 1}, {48, 1},
+                 {60, 1}, {83, 1}, {84, 2}, {85, 2}, {100, 2}, {120, 2}, {121, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(c.blocks, StatisticsBlockCount(c.tokens)) << c.tokens << " tokens";
 }

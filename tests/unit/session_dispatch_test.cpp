@@ -55,6 +55,7 @@ TEST(ServerCommand, WordsMatchExactlyAndUnknownWordsFallThrough)
         {"/user", ServerCommand::Unknown},
         {"$&user", ServerCommand::Unknown},
         {"&channel", ServerCommand::Unknown},
+        {"/bogus", ServerCommand::Unknown},
         {"", ServerCommand::Unknown},
     };
     for (const auto& c : cases)
@@ -149,6 +150,7 @@ TEST(DispatchRules, OnlyTheExactRenameAnnouncementForTheOwnNameRenames)
         {"/admin", "User", "carl's", "is", "now", "known", "as", "robert"},
         {"/admin", "User", "bob's", "is", "now", "known", "as", "robert", "today"},
         {"/admin", "User", "bob's", "is", "now", "known", "as"},
+        {"/admin", "User", "bob's", "is", "now", "known"},
         {"/admin", "User", "bob's", "was", "now", "known", "as", "robert"},
         {"/admin", "User", "bob's", "is", "now", "known", "by", "robert"},
     };
