@@ -48,9 +48,12 @@ TEST_F(ChatColourTest, ManualColourTakesOnlyWellFormedCodesOtherThanTheDefault)
         const char* stored; // "none": no entry
     } cases[] = {
         {"<0x00FF00FF>", "16711935"},
-        {" <0x00FF00FF> ", "-16776961"}, // typed as it is, blanks and all
-        {"<0xFFBB9F8C>", "-16776961"},   // the default colour is never written
-        {"", "none"},                    // empty text returns to the default colour
+        {"<0x00000000>", "0"},
+        // Taken as typed: a blank on either side makes it no code.
+        {" <0x00FF00FF>", "-16776961"},
+        {"<0x00FF00FF> ", "-16776961"},
+        {"<0xFFBB9F8C>", "-16776961"}, // the default colour is never written
+        {"", "none"},                  // empty text returns to the default colour
     };
     for (const auto& c : cases)
     {
@@ -105,7 +108,7 @@ TEST_F(ChatColourTest, SelectColourStartsFromTheShownColourAndNeverWritesTheDefa
         {"darkened", "-2130771968", "", wxColour(0, 0, 128), wxColour(0, 0, 128), "-8388608"},
         {"the built-in default", "-16776961", "", wxColour(140, 159, 187), wxColour(255, 0, 0),
          "-16776961"},
-        {"cancel", "-16776961", "", std::nullopt, wxColour(255, 0, 0), "-16776961"},
+        {"cancel", "-2130771968", "", std::nullopt, wxColour(0, 0, 128), "-2130771968"},
         // A language's default colour takes the built-in one's place.
         {"the language default", "", "-16776961", wxColour(255, 0, 0), wxColour(255, 0, 0), "none"},
         {"the built-in default under another", "", "-16776961", wxColour(140, 159, 187),
@@ -121,8 +124,9 @@ TEST_F(ChatColourTest, SelectColourStartsFromTheShownColourAndNeverWritesTheDefa
         ColourStep& step = row.chosen ? script.ExpectColour().Choose(*row.chosen) : script.ExpectColour().Cancel();
         ClickMenu(ID_SELECT_COLOUR);
         script.Verify();
-        EXPECT_EQ(row.shown, step.Shown().colour);
-        EXPECT_EQ(row.storedAfter, Stored());
+        const auto html = [](const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
+        EXPECT_EQ(html(row.shown), html(step.Shown().colour));
+        EXPECT_EQ(row.storedAfter, Stored().utf8_string());
         CloseFrame();
     }
 }

@@ -94,7 +94,7 @@ protected:
     {
         wxArrayString accounts;
         for (const char* name : {"bob", "robert", "carl", "dave", "eve"})
-            if (Config().HasEntry("accounts/" + Key(name) + "/password"))
+            if (Config().HasGroup("accounts/" + Key(name)))
                 accounts.Add(name + ("=" + Read("accounts/" + Key(name) + "/password")));
         return Joined(accounts, ' ');
     }

@@ -95,9 +95,10 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs)
         std::string bytes;
         void (*make)(); // instead of the bytes
     } rows[] = {
-        // One byte typed in by hand in another encoding makes the whole file unreadable
-        // as UTF-8.
+        // One byte typed in by hand in another encoding, or a form that only a lax
+        // decoder takes, makes the whole file unreadable as UTF-8.
         {"Latin-1", accounts + "note=Andr\xe9\n", nullptr},
+        {"an encoded surrogate", accounts + "note=\xed\xa0\x80\n", nullptr},
         // Something that exists under the name but is no file: a first start, nothing
         // written. A rename could replace a FIFO; a folder it could not.
         {"a FIFO", "", [] { ASSERT_EQ(0, mkfifo("vexo.ini", 0644)); }},

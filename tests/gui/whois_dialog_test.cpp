@@ -441,8 +441,8 @@ TEST_F(WhoisDialogTest, ApplySendsTheFieldsAsTheLobbyReadsThemAndCloses)
 
         Click(Probe::Apply(d), wxEVT_BUTTON);
         ASSERT_TRUE(ref.get() != nullptr);
-        EXPECT_EQ(row.emailShown, Probe::Email(d)->GetValue());
-        EXPECT_EQ(row.placeShown, Probe::Place(d)->GetValue());
+        EXPECT_EQ(row.emailShown, Probe::Email(d)->GetValue().utf8_string());
+        EXPECT_EQ(row.placeShown, Probe::Place(d)->GetValue().utf8_string());
         EXPECT_TRUE(Gone(ref));
         if (!row.sent.empty())
         {

@@ -16,7 +16,6 @@ TEST(ManualColour, AcceptsOnlyTheTwelveCharacterForm)
         {"<0xFFBB9F8C>", 0xFFBB9F8C},
         {" <0xFF0000FF>", std::nullopt},
         {"<0xFF0000FF> ", std::nullopt},
-        {" <0xFF0000FF> ", std::nullopt},
         {"<0xFF0000F>", std::nullopt},
         {"<0xFF0000FFF>", std::nullopt},
         {"<OxFF0000FF>", std::nullopt},
