@@ -67,7 +67,7 @@ TEST_F(ChatColourTest, ManualColourTakesOnlyWellFormedCodesOtherThanTheDefault)
         EXPECT_EQ("Please enter Colorcode", step.Shown().text);
         EXPECT_EQ(INPUT_TEXT, step.Shown().type);
         EXPECT_EQ("<0xFF0000FF>", step.Shown().field);
-        EXPECT_EQ(c.stored, Stored());
+        EXPECT_EQ(c.stored, Stored().utf8_string());
         CloseFrame();
     }
 }
@@ -124,7 +124,7 @@ TEST_F(ChatColourTest, SelectColourStartsFromTheShownColourAndNeverWritesTheDefa
         ColourStep& step = row.chosen ? script.ExpectColour().Choose(*row.chosen) : script.ExpectColour().Cancel();
         ClickMenu(ID_SELECT_COLOUR);
         script.Verify();
-        const auto html = [](const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
+        const auto html = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
         EXPECT_EQ(html(row.shown), html(step.Shown().colour));
         EXPECT_EQ(row.storedAfter, Stored().utf8_string());
         CloseFrame();

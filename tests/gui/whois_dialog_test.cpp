@@ -426,7 +426,9 @@ TEST_F(WhoisDialogTest, ApplySendsTheFieldsAsTheLobbyReadsThemAndCloses)
         {"text outside the code page", true,
          [](WhoisDialog& d) { Probe::Description(d)->SetValue(L"\u0142\u00e9"); },
          "al%22ice%25@example.org", "Berlin",
-         std::string("/update \"Alice\" \"al%22ice%25@example.org\" \"12345\" \"Berlin\" \"31\" \"1\" \"?\xE9\"") + '\0'},
+         std::string("/update \"Alice\" \"al%22ice%25@example.org\" \"12345\" \"Berlin\" \"31\" \"1\" "
+                     "\"?\xE9\"") +
+             '\0'},
         // Not connected: nothing is even prepared for sending.
         {"not connected", false, [](WhoisDialog& d) { Probe::Email(d)->SetValue("a\"b"); }, "a\"b",
          "Berlin", ""},
