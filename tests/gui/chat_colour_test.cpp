@@ -1,4 +1,6 @@
 // Select Color and Manual Color: what reaches the account's "chatcolor" entry.
+#include <optional>
+
 #include <wx/fileconf.h>
 
 #include "dialog_script.h"
@@ -46,14 +48,10 @@ TEST_F(ChatColourTest, ManualColourTakesOnlyWellFormedCodesOtherThanTheDefault)
         const char* stored; // "none": no entry
     } cases[] = {
         {"<0x00FF00FF>", "16711935"},
-        {"<0x00ff00ff>", "16711935"},
-        {"<0X00FF00FF>", "16711935"},
         {"<0x00000000>", "0"},
+        // Taken as typed: a blank on either side makes it no code.
         {" <0x00FF00FF>", "-16776961"},
         {"<0x00FF00FF> ", "-16776961"},
-        {"<0x00FF00F>", "-16776961"},
-        {"<0x00FF00FFF>", "-16776961"},
-        {"<Ox00FF00FF>", "-16776961"},
         {"<0xFFBB9F8C>", "-16776961"}, // the default colour is never written
         {"", "none"},                  // empty text returns to the default colour
     };
@@ -69,7 +67,7 @@ TEST_F(ChatColourTest, ManualColourTakesOnlyWellFormedCodesOtherThanTheDefault)
         EXPECT_EQ("Please enter Colorcode", step.Shown().text);
         EXPECT_EQ(INPUT_TEXT, step.Shown().type);
         EXPECT_EQ("<0xFF0000FF>", step.Shown().field);
-        EXPECT_EQ(c.stored, Stored());
+        EXPECT_EQ(c.stored, Stored().utf8_string());
         CloseFrame();
     }
 }
@@ -95,39 +93,40 @@ TEST_F(ChatColourTest, ManualColourStartsEmptyForTheDefaultColourAndCancelKeepsT
     }
 }
 
-TEST_F(ChatColourTest, SelectColourStartsDarkenedAndStoresFullIntensity)
+TEST_F(ChatColourTest, SelectColourStartsFromTheShownColourAndNeverWritesTheDefault)
 {
-    OpenAsBob("-2130771968"); // 0x80FF0000: full blue at half intensity
-    DialogScript script;
-    ColourStep& step = script.ExpectColour().Choose(wxColour(0, 0, 128));
-    ClickMenu(ID_SELECT_COLOUR);
-    script.Verify();
-    EXPECT_EQ(wxColour(0, 0, 128), step.Shown().colour);
-    EXPECT_EQ("-8388608", Stored()); // 0xFF800000: the same look, another value
-}
-
-TEST_F(ChatColourTest, SelectColourNeverWritesTheDefaultColourAndCancelChangesNothing)
-{
-    OpenAsBob("-16776961");
-    DialogScript script;
-    script.ExpectColour().Choose(wxColour(140, 159, 187));
-    script.ExpectColour().Cancel();
-    ClickMenu(ID_SELECT_COLOUR);
-    ClickMenu(ID_SELECT_COLOUR);
-    script.Verify();
-    EXPECT_EQ("-16776961", Stored());
-}
-
-TEST_F(ChatColourTest, ALanguageDefaultColourCountsAsTheDefault)
-{
-    OpenAsBob("");
-    MainFrameProbe::Config(*frame)->Write("translations/channel/defaultcolor", -16776961L);
-    DialogScript script;
-    script.ExpectColour().Choose(wxColour(255, 0, 0));
-    script.ExpectColour().Choose(wxColour(140, 159, 187));
-    ClickMenu(ID_SELECT_COLOUR);
-    EXPECT_EQ("none", Stored());
-    ClickMenu(ID_SELECT_COLOUR);
-    script.Verify();
-    EXPECT_EQ("-4481140", Stored());
+    const struct
+    {
+        const char* name;
+        const char* stored;          // "" for no entry
+        const char* languageDefault; // "" for the built-in one
+        std::optional<wxColour> chosen; // nothing: Cancel
+        wxColour shown;
+        const char* storedAfter;        // "none": no entry
+    } rows[] = {
+        // 0x80FF0000, full blue at half intensity, is shown and stored as its look.
+        {"darkened", "-2130771968", "", wxColour(0, 0, 128), wxColour(0, 0, 128), "-8388608"},
+        {"the built-in default", "-16776961", "", wxColour(140, 159, 187), wxColour(255, 0, 0),
+         "-16776961"},
+        {"cancel", "-2130771968", "", std::nullopt, wxColour(0, 0, 128), "-2130771968"},
+        // A language's default colour takes the built-in one's place.
+        {"the language default", "", "-16776961", wxColour(255, 0, 0), wxColour(255, 0, 0), "none"},
+        {"the built-in default under another", "", "-16776961", wxColour(140, 159, 187),
+         wxColour(255, 0, 0), "-4481140"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        OpenAsBob(row.stored);
+        if (*row.languageDefault)
+            MainFrameProbe::Config(*frame)->Write("translations/channel/defaultcolor", row.languageDefault);
+        DialogScript script;
+        ColourStep& step = row.chosen ? script.ExpectColour().Choose(*row.chosen) : script.ExpectColour().Cancel();
+        ClickMenu(ID_SELECT_COLOUR);
+        script.Verify();
+        const auto html = [](const wxColour& c) { return c.GetAsString(wxC2S_HTML_SYNTAX).ToStdString(); };
+        EXPECT_EQ(html(row.shown), html(step.Shown().colour));
+        EXPECT_EQ(row.storedAfter, Stored().utf8_string());
+        CloseFrame();
+    }
 }

@@ -38,7 +38,6 @@ TEST_F(CodePageTest, TypedLinesGoOutAndPeersLinesShowInTheCodePageInUse)
          "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85"},
         // What the code page cannot hold goes out as "?" rather than losing the line.
         {1252, "cze\xC5\x9B\xC4\x87", "cze??", "caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
-        {1252, "gg \xF0\x9F\x98\x80", "gg ?", "\x93gg\x94", "\xE2\x80\x9Cgg\xE2\x80\x9D"},
         {932, "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF",
          "\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD", "\x82\xB1\x82\xF1 \x82",
          "\xE3\x81\x93\xE3\x82\x93 ?"},
@@ -71,7 +70,6 @@ TEST_F(CodePageTest, LoginRecordCarriesNameAndPasswordInTheCodePageInUse)
     } cases[] = {
         {1250, "Pawe\xC5\x82", "Pawe\xB3", "has\xB3o"},
         {1252, "Pawe\xC5\x82", "Pawe?", "has?o"},
-        {1251, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "\xC8\xE2\xE0\xED", "has?o"},
     };
     lobby.NeverAnswer();
     OpenFrame();

@@ -7,6 +7,7 @@
 
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -61,10 +62,7 @@ protected:
 
     void SetRecentNames(std::initializer_list<const char*> names)
     {
-        wxArrayString& recent = MainFrameProbe::RecentNames(*frame);
-        recent.clear();
-        for (const char* name : names)
-            recent.Add(name);
+        MainFrameProbe::RecentNames(*frame) = Strings(names);
     }
 
     // The proposal is selected up to the end of the line; the typed head is not.

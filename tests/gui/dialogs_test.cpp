@@ -30,17 +30,10 @@
 #include "dialogs/InfoDialog.h"
 #include "dialogs/InputDialog.h"
 #include "frame_fixture.h"
+#include "support/test_support.h"
 
 namespace
 {
-wxArrayString Strings(std::initializer_list<const char*> texts)
-{
-    wxArrayString strings;
-    for (const char* text : texts)
-        strings.Add(text);
-    return strings;
-}
-
 class DialogsTest : public testing::Test
 {
 protected:

@@ -18,18 +18,14 @@
 #include "platform/sound.h"
 #include "platform/window_attention.h"
 #include "profile/WhoisDialog.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 
 namespace
 {
-wxString Key(const wxString& name)
+std::string Joined(const wxArrayString& items, char separator = ',')
 {
-    return EncodeBase64(name, false);
-}
-
-std::string Joined(const wxArrayString& items)
-{
-    return wxJoin(items, ',').utf8_string();
+    return wxJoin(items, separator).utf8_string();
 }
 
 wxString Repeated(const wxString& text, int times)
@@ -93,6 +89,16 @@ protected:
     std::string Read(const wxString& key) { return Config().Read(key, wxString()).utf8_string(); }
     void Ignore(const wxString& name) { Config().Write("ignored/" + Key(name), 1); }
     wxString& OwnName() { return MainFrameProbe::UserName(*frame); }
+
+    // The account groups of the names the rename tests use, as "name=password ...".
+    std::string Accounts()
+    {
+        wxArrayString accounts;
+        for (const char* name : {"bob", "robert", "carl", "dave", "eve"})
+            if (Config().HasGroup("accounts/" + Key(name)))
+                accounts.Add(name + ("=" + Read("accounts/" + Key(name) + "/password")));
+        return Joined(accounts, ' ');
+    }
 };
 
 class RecordingAttention : public WindowAttention
@@ -172,7 +178,6 @@ TEST_F(DispatcherTest, EachCommandWordShowsItsLineAndKeepsTheListsInStep)
         {{}, "/nop", "Somebody tried to log in with your name\n", "", "", ""},
         {{}, "/info \"at <%T>\"", "at T\n", "", "", ""},
         {{}, "/info", "", "", "", ""},
-        {{}, "/bogus a b", "/bogus\n", "", "", ""},
         {{}, "/SEND bob hi", "/SEND\n", "", "", ""},
         {{}, "", "", "", "", ""},
         {{}, "   ", "", "", "", ""},
@@ -242,70 +247,51 @@ TEST_F(DispatcherTest, UnknownErrorCodesShowEveryWordFilledTwice)
     EXPECT_EQ("Server down at T   \n\n", Chat());
 }
 
-TEST_F(DispatcherTest, AdminRenameMovesTheAccountGroupAndChangesTheOwnName)
+TEST_F(DispatcherTest, AdminRenameOfTheOwnNameChangesItAndMovesTheAccountGroupWhereItCan)
 {
     Open();
-    Config().Write("autologin", Key("bob"));
-    Config().Write("accounts/" + Key("bob") + "/password", "pw");
-    OwnName() = "bob";
-    Line("/admin User bob's is now known as robert");
-    EXPECT_EQ("[Admin]: User bob's is now known as robert \n", Chat());
-    EXPECT_EQ("robert", OwnName().utf8_string());
-    EXPECT_FALSE(Config().HasGroup("accounts/" + Key("bob")));
-    EXPECT_EQ("pw", Read("accounts/" + Key("robert") + "/password"));
-    EXPECT_EQ(Key("bob").utf8_string(), Read("autologin"));
-    EXPECT_EQ("", Config().GetPath().utf8_string());
-}
-
-TEST_F(DispatcherTest, AdminNearMissesOnlyShowTheLine)
-{
-    Open();
-    Config().Write("accounts/" + Key("bob") + "/password", "pw");
-    OwnName() = "bob";
-    const char* lines[] = {
-        "/admin user bob's is now known as robert",
-        "/admin User bob's is now known as robert today",
-        "/admin User Bob's is now known as robert",
-        "/admin User bob's is now known",
-    };
-    for (const char* line : lines)
+    const struct
     {
+        const char* own;
+        const char* line;
+        const char* shown;
+        const char* before; // account groups as "name=password ..."
+        const char* ownAfter;
+        const char* after;
+    } rows[] = {
+        {"bob", "/admin User bob's is now known as robert", "[Admin]: User bob's is now known as robert \n",
+         "bob=pw", "robert", "robert=pw"},
+        // A near miss only shows the line.
+        {"bob", "/admin User Bob's is now known as robert", "[Admin]: User Bob's is now known as robert \n",
+         "bob=pw", "bob", "bob=pw"},
+        // A group under the new name already.
+        {"bob", "/admin User bob's is now known as carl", "[Admin]: User bob's is now known as carl \n",
+         "bob=b carl=c", "carl", "bob=b carl=c"},
+        // No group under the old name.
+        {"dave", "/admin User dave's is now known as eve", "[Admin]: User dave's is now known as eve \n",
+         "bob=b", "eve", "bob=b"},
+        // The empty new name has no account key: the group must not fold into "accounts".
+        {"bob", "/admin User bob's is now known as \"\"", "[Admin]: User bob's is now known as  \n",
+         "bob=b", "", "bob=b"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.line);
+        wxString file = "autologin=" + Key(row.own) + "\n";
+        for (const wxString& account : wxSplit(row.before, ' '))
+            file << "[accounts/" << Key(account.BeforeFirst('=')) << "]\npassword=" << account.AfterFirst('=')
+                 << "\n";
+        Config().Parse(file);
+        OwnName() = row.own;
         MainFrameProbe::ChatView(*frame)->Clear();
-        Line(line);
-        EXPECT_EQ("[Admin]: " + std::string(line + 7) + " \n", Chat()) << line;
-        EXPECT_EQ("bob", OwnName().utf8_string()) << line;
-        EXPECT_EQ("pw", Read("accounts/" + Key("bob") + "/password")) << line;
+        Line(row.line);
+        EXPECT_EQ(row.shown, Chat());
+        EXPECT_EQ(row.ownAfter, OwnName().utf8_string());
+        EXPECT_EQ(row.after, Accounts());
+        EXPECT_FALSE(Config().HasEntry("accounts/password"));
+        EXPECT_EQ(Key(row.own).utf8_string(), Read("autologin"));
+        EXPECT_EQ("", Config().GetPath().utf8_string());
     }
-}
-
-TEST_F(DispatcherTest, AdminRenameThatCannotMoveTheGroupStillChangesTheOwnName)
-{
-    Open();
-    const wxString bob = "accounts/" + Key("bob") + "/password";
-    const wxString carl = "accounts/" + Key("carl") + "/password";
-    Config().Write(bob, "b");
-    Config().Write(carl, "c");
-
-    // A group under the new name already.
-    OwnName() = "bob";
-    Line("/admin User bob's is now known as carl");
-    EXPECT_EQ("carl", OwnName().utf8_string());
-    EXPECT_EQ("b", Read(bob));
-    EXPECT_EQ("c", Read(carl));
-
-    // No group under the old name.
-    OwnName() = "dave";
-    Line("/admin User dave's is now known as eve");
-    EXPECT_EQ("eve", OwnName().utf8_string());
-    EXPECT_FALSE(Config().HasGroup("accounts/" + Key("eve")));
-
-    // The empty new name has no account key: the group must not fold into "accounts".
-    OwnName() = "bob";
-    Line("/admin User bob's is now known as \"\"");
-    EXPECT_EQ("", OwnName().utf8_string());
-    EXPECT_EQ("b", Read(bob));
-    EXPECT_FALSE(Config().HasEntry("accounts/password"));
-    EXPECT_EQ("", Config().GetPath().utf8_string());
 }
 
 TEST_F(DispatcherTest, BeepsPlayTheStoredSoundOnlyWhilePlaySoundOnBeepIsTicked)

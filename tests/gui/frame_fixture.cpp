@@ -11,7 +11,6 @@
 
 #include <wx/app.h>
 #include <wx/menu.h>
-#include <wx/filename.h>
 #include <wx/toplevel.h>
 
 #include "platform/gtk_text_view.h"
@@ -91,11 +90,8 @@ void FrameTest::SetUp()
 {
     char buffer[4096];
     m_previousDir = getcwd(buffer, sizeof buffer) ? buffer : "/";
-    char pattern[] = "/tmp/vexo-test-XXXXXX";
-    workDir = mkdtemp(pattern);
+    workDir = m_home.emplace("vexo-test").Root().string();
     ASSERT_EQ(0, chdir(workDir.c_str()));
-    setenv("HOME", workDir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
     // Not a first start unless a test removes the file: a first start asks for a language.
     WriteSettings("");
 }
@@ -106,7 +102,7 @@ void FrameTest::TearDown()
         CloseFrame();
     if (chdir(m_previousDir.c_str()) != 0)
         ADD_FAILURE() << "cannot return to " << m_previousDir;
-    wxFileName::Rmdir(workDir, wxPATH_RMDIR_RECURSIVE);
+    m_home.reset();
 }
 
 MainFrame& FrameTest::OpenFrame()

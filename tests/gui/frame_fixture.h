@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 class wxTextCtrl;
 
 #include "probe.h"
+#include "support/test_support.h"
 
 // Pumps the event loop until the condition holds; false when the deadline passes first,
 // also when the condition came true during a turn of the loop that overran it.
@@ -47,4 +49,5 @@ protected:
 
 private:
     std::string m_previousDir;
+    std::optional<TemporaryHome> m_home;
 };

@@ -8,6 +8,7 @@
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
 #include "session_fixture.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 
 namespace
@@ -19,7 +20,7 @@ wxString Items(const wxItemContainerImmutable* control)
 
 wxString IgnoreKey(const wxString& name)
 {
-    return "ignored/" + EncodeBase64(name, false);
+    return "ignored/" + Key(name);
 }
 
 class ListsTest : public FrameTest

@@ -11,28 +11,16 @@
 #include "mainwindow/ids.h"
 #include "platform/addresses.h"
 #include "session_fixture.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 #include "text/stored_password.h"
 
 namespace
 {
-wxArrayString Strings(std::initializer_list<const char*> texts)
-{
-    wxArrayString strings;
-    for (const char* text : texts)
-        strings.Add(text);
-    return strings;
-}
-
-std::string Key(const char* name)
-{
-    return EncodeBase64(name, false).ToStdString();
-}
-
 // An account group in "vexo.ini"; its lines end with a line feed each.
 std::string Account(const char* name, const std::string& lines)
 {
-    return "[accounts/" + Key(name) + "]\n" + lines;
+    return "[accounts/" + Key(name).ToStdString() + "]\n" + lines;
 }
 
 std::string Sealed(const char* password)
@@ -242,38 +230,46 @@ TEST_F(SessionMenuTest, ExitClosesTheWindowAndWritesTheSettings)
     EXPECT_NE(std::string::npos, saved.find("[layout]")) << saved;
 }
 
-TEST_F(SessionMenuTest, WithoutAutologinNothingIsAttempted)
+TEST_F(SessionMenuTest, AutologinLogsInWithTheNamedAccountsPasswordServerAndPort)
 {
-    WriteSettings(Account("alice", "password=" + Sealed("secret") + "\nserver=127.0.0.1\nport=" + Port() + "\n"));
-    OpenFrame();
-    PumpEvents(100);
-    EXPECT_EQ("Not connected", StatusText());
-    EXPECT_EQ(0, lobby.Connections());
-    EXPECT_FALSE(AutoLoginTicked());
-}
-
-TEST_F(SessionMenuTest, AutologinUsesTheAccountGroupsPasswordServerAndPort)
-{
-    WriteSettings("autologin=" + Key("alice") + "\n" +
-                  Account("alice", "password=" + Sealed("secret") + "\nserver=127.0.0.1\nport=" + Port() + "\n"));
-    OpenFrame();
-    EXPECT_TRUE(AutoLoginTicked());
-    const testlobby::LoginAttempt login = WaitForLogin(1);
-    EXPECT_EQ("alice", login.name);
-    EXPECT_EQ("secret", login.password);
-    EXPECT_TRUE(WaitFor([&] { return StatusText().StartsWith("Connected"); })) << StatusText();
-}
-
-TEST_F(SessionMenuTest, AutologinReadsALegacyPasswordFromAnOldSettingsFile)
-{
-    // As an older version wrote it: "alice" as her account key, "secret" in the
-    // legacy password form.
-    WriteSettings("autologin=YWxpY2U=\n[accounts/YWxpY2U=]\npassword=NtTeN6Tg\nserver=127.0.0.1\nport=" +
-                  Port() + "\n");
-    OpenFrame();
-    const testlobby::LoginAttempt login = WaitForLogin(1);
-    EXPECT_EQ("alice", login.name);
-    EXPECT_EQ("secret", login.password);
+    const std::string alice = "password=" + Sealed("secret") + "\nserver=127.0.0.1\nport=" + Port() + "\n";
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        const char* login; // the name logged in with "secret"; nullptr: no attempt
+    } rows[] = {
+        {"no autologin entry", Account("alice", alice), nullptr},
+        {"the account group", "autologin=" + Key("alice").ToStdString() + "\n" + Account("alice", alice), "alice"},
+        // As an older version wrote it: "alice" as her account key, "secret" in the
+        // legacy password form.
+        {"a legacy password",
+         "autologin=YWxpY2U=\n[accounts/YWxpY2U=]\npassword=NtTeN6Tg\nserver=127.0.0.1\nport=" + Port() + "\n",
+         "alice"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const int connections = lobby.Connections();
+        const size_t logins = lobby.Logins().size();
+        WriteSettings(row.settings);
+        OpenFrame();
+        EXPECT_EQ(row.login != nullptr, AutoLoginTicked());
+        if (row.login == nullptr)
+        {
+            PumpEvents(100);
+            EXPECT_EQ("Not connected", StatusText());
+            EXPECT_EQ(connections, lobby.Connections());
+        }
+        else
+        {
+            const testlobby::LoginAttempt login = WaitForLogin(logins + 1);
+            EXPECT_EQ(row.login, login.name);
+            EXPECT_EQ("secret", login.password);
+            EXPECT_TRUE(WaitFor([&] { return StatusText().StartsWith("Connected"); })) << StatusText();
+        }
+        CloseFrame();
+    }
 }
 
 TEST_F(SessionMenuTest, EmptyAutologinTriesAnEmptyNameOnTheDefaultHostAndPort)

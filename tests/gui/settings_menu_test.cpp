@@ -94,13 +94,12 @@ TEST_F(SettingsMenuTest, SoundOnBeepAsksForTheFileAndUntickingKeepsIt)
 
 TEST_F(SettingsMenuTest, WithoutAStoredSoundTheWindowsNotifySoundIsProposed)
 {
-    setenv("windir", workDir.c_str(), 1);
+    const ScopedEnv windir("windir", workDir.c_str());
     Open("");
     DialogScript script;
     FileStep& step = script.ExpectFile().Cancel();
     ClickMenu(ID_SOUND_ON_BEEP);
     script.Verify();
-    unsetenv("windir");
     EXPECT_EQ(workDir + "/Media/notify.wav", step.Shown().filename);
 }
 

@@ -28,6 +28,7 @@
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "platform/sound.h"
+#include "support/test_support.h"
 
 extern char** environ;
 
@@ -206,15 +207,13 @@ protected:
         dir = pattern;
         server = dir + "/native";
         // Read by the player when it connects, and again when it has to reconnect.
-        if (const char* previous = std::getenv("PULSE_SERVER"))
-            previousServer = previous;
-        setenv("PULSE_SERVER", ("unix:" + server).c_str(), 1);
+        pulseServer.emplace("PULSE_SERVER", ("unix:" + server).c_str());
     }
 
     void TearDown() override
     {
         ReplaceBeepSound(nullptr);
-        previousServer ? setenv("PULSE_SERVER", previousServer->c_str(), 1) : unsetenv("PULSE_SERVER");
+        pulseServer.reset();
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
@@ -283,7 +282,7 @@ protected:
 
     std::string dir;
     std::string server;
-    std::optional<std::string> previousServer;
+    std::optional<ScopedEnv> pulseServer;
 };
 } // namespace
 

@@ -7,19 +7,12 @@
 #include "dialogs/InputDialog.h"
 #include "mainwindow/ids.h"
 #include "session_fixture.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 
 namespace
 {
 using Commands = std::vector<std::string>;
-
-wxArrayString Strings(std::initializer_list<const char*> texts)
-{
-    wxArrayString strings;
-    for (const char* text : texts)
-        strings.Add(text);
-    return strings;
-}
 
 std::string Slap(const std::string& victim, const std::string& text)
 {

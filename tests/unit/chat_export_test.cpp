@@ -1,22 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/chat_export.h"
+#include "support/test_support.h"
 #include "text/log_utf8.h"
-
-namespace
-{
-// Code units below 256, each with a zero high byte.
-std::string Latin1AsUtf16le(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        out += c;
-        out += '\0';
-    }
-    return out;
-}
-} // namespace
 
 TEST(ChatExport, OnlyTheExactHtmlEndingsChooseTheHtmlForm)
 {
@@ -35,7 +21,7 @@ TEST(ChatExport, OnlyTheExactHtmlEndingsChooseTheHtmlForm)
 
 TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
 {
-    const std::string footer = Latin1AsUtf16le("</pre></body></html>");
+    const std::string footer = Utf16le("</pre></body></html>");
     const struct
     {
         wxString text;

@@ -9,6 +9,7 @@
 #include "code_page_upper_halves.h"
 #include "platform/codepage.h"
 #include "platform/locale_codepage.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -43,10 +44,7 @@ TEST(LocaleCodePage, FollowsLanguageAndWhereItMattersTerritoryOrScript)
 TEST(LocaleCodePage, CharacterLocaleIsLcAllElseLcCtypeElseLang)
 {
     const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    std::optional<std::string> saved[3];
-    for (int i = 0; i < 3; ++i)
-        if (const char* value = std::getenv(names[i]))
-            saved[i] = value;
+    const ScopedEnv lcAll(names[0], nullptr), lcCtype(names[1], nullptr), lang(names[2], nullptr);
 
     const struct
     {
@@ -64,8 +62,6 @@ TEST(LocaleCodePage, CharacterLocaleIsLcAllElseLcCtypeElseLang)
             c.values[i] ? setenv(names[i], c.values[i], 1) : unsetenv(names[i]);
         EXPECT_EQ(c.expected, CharacterLocaleOfEnvironment());
     }
-    for (int i = 0; i < 3; ++i)
-        saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
 
 TEST(LocaleCodePage, StartChoosesTheCodePageOfTheEnvironment)

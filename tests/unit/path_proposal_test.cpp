@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/path_proposal.h"
+#include "support/test_support.h"
 
 TEST(PathProposal, PercentVariablesExpandOnlyWhenSet)
 {
-    setenv("VEXO_TEST_WINDIR", "/opt/win", 1);
-    unsetenv("VEXO_TEST_UNSET");
+    const ScopedEnv windir("VEXO_TEST_WINDIR", "/opt/win"), unset("VEXO_TEST_UNSET", nullptr);
     const struct
     {
         const char* text;
@@ -28,8 +28,10 @@ TEST(PathProposal, PercentVariablesExpandOnlyWhenSet)
 
 TEST(PathProposal, DefaultBeepSoundUsesThisPlatformsSeparators)
 {
-    setenv("windir", "/opt/win", 1);
-    EXPECT_EQ("/opt/win/Media/notify.wav", ExpandPercentVariables(DefaultBeepSoundPath()));
-    unsetenv("windir");
+    {
+        const ScopedEnv windir("windir", "/opt/win");
+        EXPECT_EQ("/opt/win/Media/notify.wav", ExpandPercentVariables(DefaultBeepSoundPath()));
+    }
+    const ScopedEnv noWindir("windir", nullptr);
     EXPECT_EQ("%windir%/Media/notify.wav", ExpandPercentVariables(DefaultBeepSoundPath()));
 }

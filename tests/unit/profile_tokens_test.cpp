@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/whois_tokens.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -14,34 +15,6 @@ wxArrayString TokenList(size_t count)
         tokens.Add(wxString::Format("t%zu", i));
     return tokens;
 }
-
-// Sets the process time zone for one test and puts the old one back.
-class ScopedTimeZone
-{
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-        {
-            m_hadZone = true;
-            m_old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_hadZone)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone = false;
-    std::string m_old;
-};
 } // namespace
 
 TEST(ProfileStatistics, IndicesOfGameAndPeriod)
@@ -73,8 +46,8 @@ TEST(ProfileStatistics, ListsOnlyBlocksWhoseShownTokensAllExist)
     const struct
     {
         size_t tokens, blocks;
-    } cases[] = {{0, 0}, {11, 0}, {12, 0}, {46, 0}, {47, 1}, {48, 1},
-                 {83, 1}, {84, 2}, {85, 2}, {120, 2}, {121, 3}};
+    } cases[] = {{0, 0},  {11, 0}, {12, 0}, {30, 0},  {46, 0},  {47, 1}, {48, 1},
+                 {60, 1}, {83, 1}, {84, 2}, {85, 2}, {100, 2}, {120, 2}, {121, 3}};
     for (const auto& c : cases)
         EXPECT_EQ(c.blocks, StatisticsBlockCount(c.tokens)) << c.tokens << " tokens";
 }

@@ -7,6 +7,7 @@
 
 #include "platform/addresses.h"
 #include "session/account_settings.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 #include "text/stored_password.h"
 
@@ -18,11 +19,6 @@ std::unique_ptr<wxFileConfig> Settings(const wxString& text)
     auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
     config->SetRecordDefaults(false);
     return config;
-}
-
-wxString Key(const wxString& name)
-{
-    return EncodeBase64(name, false);
 }
 
 wxString Saved(wxFileConfig& config)

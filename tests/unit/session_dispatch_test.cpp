@@ -7,17 +7,7 @@
 
 #include "session/chat_templates.h"
 #include "session/dispatch_rules.h"
-
-namespace
-{
-wxArrayString Args(std::initializer_list<const char*> words)
-{
-    wxArrayString args;
-    for (const char* word : words)
-        args.Add(word);
-    return args;
-}
-} // namespace
+#include "support/test_support.h"
 
 TEST(ServerCommand, WordsMatchExactlyAndUnknownWordsFallThrough)
 {
@@ -55,6 +45,7 @@ TEST(ServerCommand, WordsMatchExactlyAndUnknownWordsFallThrough)
         {"/user", ServerCommand::Unknown},
         {"$&user", ServerCommand::Unknown},
         {"&channel", ServerCommand::Unknown},
+        {"/bogus", ServerCommand::Unknown},
         {"", ServerCommand::Unknown},
     };
     for (const auto& c : cases)
@@ -63,13 +54,13 @@ TEST(ServerCommand, WordsMatchExactlyAndUnknownWordsFallThrough)
 
 TEST(DispatchRules, ArgumentsBeyondTheLineReadEmptyAndJoinEndsEachWithABlank)
 {
-    const wxArrayString args = Args({"/admin", "a", "", "b"});
+    const wxArrayString args = Strings({"/admin", "a", "", "b"});
     EXPECT_EQ("a", Argument(args, 1));
     EXPECT_EQ("", Argument(args, 4));
     EXPECT_EQ("", Argument(args, 100));
     EXPECT_EQ("a  b ", JoinArguments(args, 1));
     EXPECT_EQ("", JoinArguments(args, 4));
-    EXPECT_EQ("", JoinArguments(Args({"/admin"}), 1));
+    EXPECT_EQ("", JoinArguments(Strings({"/admin"}), 1));
 }
 
 TEST(DispatchRules, LineFeedsAndTabsAreRemovedButCarriageReturnsStay)
@@ -139,7 +130,7 @@ TEST(DispatchRules, OnlyTheExactRenameAnnouncementForTheOwnNameRenames)
 {
     const wxString own = "bob";
     const wxArrayString rename =
-        Args({"/admin", "User", "bob's", "is", "now", "known", "as", "robert"});
+        Strings({"/admin", "User", "bob's", "is", "now", "known", "as", "robert"});
     EXPECT_EQ(wxString("robert"), AnnouncedNewOwnName(rename, own).value_or("none"));
 
     const std::vector<std::vector<const char*>> nearMisses = {
@@ -149,6 +140,7 @@ TEST(DispatchRules, OnlyTheExactRenameAnnouncementForTheOwnNameRenames)
         {"/admin", "User", "carl's", "is", "now", "known", "as", "robert"},
         {"/admin", "User", "bob's", "is", "now", "known", "as", "robert", "today"},
         {"/admin", "User", "bob's", "is", "now", "known", "as"},
+        {"/admin", "User", "bob's", "is", "now", "known"},
         {"/admin", "User", "bob's", "was", "now", "known", "as", "robert"},
         {"/admin", "User", "bob's", "is", "now", "known", "by", "robert"},
     };

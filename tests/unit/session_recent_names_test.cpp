@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "session/recent_names.h"
+#include "support/test_support.h"
 
 namespace
 {
-wxArrayString Names(std::initializer_list<const char*> names)
-{
-    wxArrayString list;
-    for (const char* name : names)
-        list.Add(name);
-    return list;
-}
-
 const NamePredicate kNobodyIgnored = [](const wxString&) { return false; };
 } // namespace
 
@@ -39,22 +32,22 @@ TEST(RecentNames, StoredFormDropsOneCaretAndRefusesChannelNames)
 
 TEST(RecentNames, KnownNameMovesToTheNewestEndOnlyWhenPromoted)
 {
-    wxArrayString names = Names({"ann", "bob", "cid"});
+    wxArrayString names = Strings({"ann", "bob", "cid"});
     PlaceRecentName(names, "bob", false);
-    EXPECT_EQ(Names({"ann", "bob", "cid"}), names);
+    EXPECT_EQ(Strings({"ann", "bob", "cid"}), names);
     PlaceRecentName(names, "bob", true);
-    EXPECT_EQ(Names({"ann", "cid", "bob"}), names);
+    EXPECT_EQ(Strings({"ann", "cid", "bob"}), names);
     // Comparison is exact: another letter case is another name.
     PlaceRecentName(names, "ANN", false);
-    EXPECT_EQ(Names({"ann", "cid", "bob", "ANN"}), names);
+    EXPECT_EQ(Strings({"ann", "cid", "bob", "ANN"}), names);
     PlaceRecentName(names, "", false);
     PlaceRecentName(names, "", true);
-    EXPECT_EQ(Names({"ann", "cid", "bob", "ANN", ""}), names);
+    EXPECT_EQ(Strings({"ann", "cid", "bob", "ANN", ""}), names);
 }
 
 TEST(RecentNames, ProposalTakesTheNewestMatchThatIsNotIgnored)
 {
-    const wxArrayString recent = Names({"alice", "Alan", "al", "bob"});
+    const wxArrayString recent = Strings({"alice", "Alan", "al", "bob"});
     const NamePredicate alanIgnored = [](const wxString& name) { return name == "Alan"; };
     const struct
     {

@@ -17,6 +17,7 @@
 
 #include "settings/settings_store.h"
 #include "session/account_settings.h"
+#include "support/test_support.h"
 #include "text/account_key.h"
 #include "text/colour.h"
 
@@ -25,11 +26,6 @@ using namespace std::string_literals;
 
 namespace
 {
-wxString Key(const wxString& name)
-{
-    return EncodeBase64(name, false);
-}
-
 std::string SavedByToolkit(wxFileConfig& config)
 {
     wxStringOutputStream out(nullptr, wxConvUTF8);
@@ -58,27 +54,8 @@ std::string Entries(wxConfigBase& config, const wxString& path = "/")
 // A configuration home of its own, so passwords can be sealed.
 class SettingsStoreTest : public testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vexo-store-XXXXXX";
-        m_root = mkdtemp(pattern);
-        if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
-            m_previousHome = previous;
-        setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_previousHome)
-            setenv("XDG_CONFIG_HOME", m_previousHome->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(m_root);
-    }
-
 private:
-    fs::path m_root;
-    std::optional<std::string> m_previousHome;
+    const TemporaryHome m_home{"vexo-store"};
 };
 
 // One way the program keeps something per user: give user the n-th value, and tell

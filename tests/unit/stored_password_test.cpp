@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,52 +14,21 @@
 
 #include "file_mode.h"
 #include "platform/secret_store.h"
+#include "support/test_support.h"
 #include "text/stored_password.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-std::optional<std::string> Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void RestoreEnv(const char* name, const std::optional<std::string>& value)
-{
-    if (value)
-        setenv(name, value->c_str(), 1);
-    else
-        unsetenv(name);
-}
-
 // Each test gets its own configuration home, so the key it makes is its own.
 class StoredPasswordTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vexo-secret-XXXXXX";
-        root = mkdtemp(pattern);
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        RestoreEnv("HOME", m_home);
-        RestoreEnv("XDG_CONFIG_HOME", m_xdg);
-        fs::remove_all(root);
-    }
-
     fs::path KeyFile() const { return root / "config" / "vexo" / "secret.key"; }
 
-    fs::path root;
-
-private:
-    std::optional<std::string> m_home = Env("HOME");
-    std::optional<std::string> m_xdg = Env("XDG_CONFIG_HOME");
+    const TemporaryHome home{"vexo-secret"};
+    const fs::path& root = home.Root();
 };
 } // namespace
 
