@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <glib.h>
+
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/socket.h>
@@ -54,78 +56,87 @@ constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
 constexpr auto kLongestStall = std::chrono::seconds(5) * kSanitizerSlowdown;
+// Lines behind a refusal are shown a slice per turn of the main loop, like the socket's
+// own input, and no slice of them takes long. Shown in one go, the refusal row's lines
+// keep the window busy for seconds, though not always past the bound above: lines heavy
+// enough for that would make the row too long to run.
+constexpr auto kLongestStallBehindRefusal = std::chrono::seconds(2) * kSanitizerSlowdown;
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
 
 using Clock = std::chrono::steady_clock;
 
+// The longest line the window shows, from its "/" up to its NUL, written out rather than
+// taken from the window's own constant: a cap changed there must fail here.
+constexpr size_t kLineCap = 1048576;
+
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
 }
 
-// Times how long the window takes to answer, throughout a row: a thread of its own posts
-// a call to the window and, once it has run, the next one. A handler that keeps the
-// window busy delays the call by as long.
+// Times how long the window takes to answer, throughout a row: a GLib timeout notes each
+// time the main loop runs it. Input, paint and the X server's pings are handled by that
+// loop too, so a handler, or a chain of them, that keeps the loop from turning shows as
+// a long gap. (A call posted to the window would not: the toolkit runs the events that
+// handlers queue before it returns to the main loop, and such a call among them.) A
+// thread of its own ends the run with the row's name when the loop stops for good,
+// instead of leaving CI to time out without one.
 class Watchdog
 {
 public:
-    Watchdog(wxEvtHandler& window, std::string row) : m_shared(std::make_shared<Shared>())
+    explicit Watchdog(std::string row) : m_last(Clock::now())
     {
-        m_thread = std::thread([this, &window, row = std::move(row)] {
-            std::unique_lock<std::mutex> lock(m_shared->mutex);
+        m_source = g_timeout_add(10, &Watchdog::Tick, this);
+        m_thread = std::thread([this, row = std::move(row)] {
+            std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_stop)
             {
-                if (m_shared->answered)
-                {
-                    m_shared->answered = false;
-                    m_shared->posted = Clock::now();
-                    window.CallAfter([shared = m_shared] {
-                        std::lock_guard<std::mutex> answer(shared->mutex);
-                        shared->longest = std::max(shared->longest, Clock::now() - shared->posted);
-                        shared->answered = true;
-                    });
-                }
-                else if (Clock::now() - m_shared->posted > kHang)
+                if (Clock::now() - m_last > kHang)
                 {
                     std::fprintf(stderr, "hung on: %s\n", row.c_str());
                     std::abort();
                 }
-                m_wake.wait_for(lock, std::chrono::milliseconds(20));
+                m_wake.wait_for(lock, std::chrono::milliseconds(100));
             }
         });
     }
 
     ~Watchdog()
     {
+        g_source_remove(m_source);
         {
-            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
         m_wake.notify_all();
         m_thread.join();
     }
 
-    // The longest the window has taken to answer so far, a call still waiting included.
+    // The longest the main loop has gone without turning so far, the current wait included.
     Clock::duration LongestWait()
     {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        return m_shared->answered ? m_shared->longest
-                                  : std::max(m_shared->longest, Clock::now() - m_shared->posted);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::max(m_longest, Clock::now() - m_last);
     }
 
 private:
-    // Also used by a call that runs after the watchdog is gone.
-    struct Shared
+    static gboolean Tick(gpointer self)
     {
-        std::mutex mutex;
-        bool answered = true;
-        Clock::time_point posted;
-        Clock::duration longest{};
-    };
-    std::shared_ptr<Shared> m_shared;
-    bool m_stop = false; // guarded by m_shared->mutex
+        auto& watchdog = *static_cast<Watchdog*>(self);
+        std::lock_guard<std::mutex> lock(watchdog.m_mutex);
+        const Clock::time_point now = Clock::now();
+        watchdog.m_longest = std::max(watchdog.m_longest, now - watchdog.m_last);
+        watchdog.m_last = now;
+        return G_SOURCE_CONTINUE;
+    }
+
+    guint m_source = 0;
+    std::mutex m_mutex;
+    Clock::time_point m_last;    // guarded by m_mutex
+    Clock::duration m_longest{}; // guarded by m_mutex
+    bool m_stop = false;         // guarded by m_mutex
     std::condition_variable m_wake;
     std::thread m_thread;
 };
@@ -227,11 +238,11 @@ void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxStri
 TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
 {
     const std::string reply = testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
-    const std::string atCap = "/info " + Repeat('x', kMaxLineLength - 6); // '/' to NUL: the cap
+    const std::string atCap = "/info " + Repeat('x', kLineCap - 6);
     const std::string overCap = atCap + "x";
     std::string colourful = "/info ";
     std::string colourfulShown;
-    while (colourful.size() + 26 <= kMaxLineLength)
+    while (colourful.size() + 26 <= kLineCap)
     {
         colourful += "<0xFF0000FF>a<0xFF00FF00>b";
         colourfulShown += "ab";
@@ -292,6 +303,24 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         shownAfterRefusal.push_back(text);
     }
 
+    // Behind a refusal, about a megabyte of lines that take long to show, all of it
+    // waiting in the socket when the refusal's box is answered: less than the window
+    // reads ahead, more than a smaller read-ahead would take.
+    std::string colourAfterRefusal;
+    std::vector<wxString> colourShownAfterRefusal;
+    for (int i = 0; colourAfterRefusal.size() < 1000000 - 8000; ++i)
+    {
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string shown = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < 300; ++k)
+        {
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            shown += "ab";
+        }
+        colourAfterRefusal += ServerLine(line);
+        colourShownAfterRefusal.push_back(shown);
+    }
+
     std::string whois = "/whois bob";
     for (int i = 2; i < 10000; ++i)
         whois += " " + std::to_string(i);
@@ -306,6 +335,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         // The boxes the row raises, in their order, each answered No if it is the
         // reconnect question, else OK; the connection has ended with them.
         std::vector<wxString> boxes = {};
+        Clock::duration longestStall = kLongestStall;
     };
     const auto splitReply = [&](size_t at) { return [&, at] { SendSplit(reply, at); }; };
     const Row rows[] = {
@@ -319,16 +349,16 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          "Connected with "},
         {"login reply split before its last byte", splitReply(reply.size() - 1), {kWelcome},
          "Connected with "},
-        {"a line of exactly the longest length, then a line",
+        {"a line of 1,048,576 bytes, the longest shown, then a line",
          [&] { Send(ServerLine(atCap) + ServerLine("/info next")); },
-         {wxString(Repeat('x', kMaxLineLength - 6)), "next"},
+         {wxString(Repeat('x', kLineCap - 6)), "next"},
          "Logging in...",
          [&] {
              // Wrapped and readable to its end.
              wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
              EXPECT_LT(LongestRow(view), view->GetClientSize().GetWidth());
          }},
-        {"a line one byte over the longest length, then a line",
+        {"a line of 1,048,577 bytes, then a line",
          [&] { Send(ServerLine(overCap) + ServerLine("/info next")); }, {"next"}, "Logging in..."},
         {"a line of the longest length made of colour codes, then a line",
          [&] { Send(ServerLine(colourful) + ServerLine("/info next")); },
@@ -400,6 +430,19 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
              lobby.SendLine("/info late");
          },
          shownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"}},
+        {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
+         [&] {
+             EnlargeReceiveBuffer(8 << 20);
+             SendAllWaiting(refused + colourAfterRefusal);
+             ASSERT_TRUE(WaitFor(
+                 [&] {
+                     const std::vector<wxString> lines = ChatLines();
+                     return !lines.empty() && lines.back() == colourShownAfterRefusal.back();
+                 },
+                 kDeadlineMs));
+         },
+         colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
+         kLongestStallBehindRefusal},
         {"a refusal between lines, then the lobby closes",
          [&] {
              Send(ServerLine("/$user bob 0 c1") + refused + ServerLine("/info one") +
@@ -486,7 +529,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     {
         SCOPED_TRACE(row.fault);
         const Clock::time_point started = Clock::now();
-        Watchdog watchdog(*frame, row.fault);
+        Watchdog watchdog(row.fault);
         ConnectUnanswered();
         ClickMenu(ID_DELETE_CHAT);
         std::unique_ptr<DialogScript> script;
@@ -534,7 +577,7 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
             row.check();
 
         const Clock::duration stall = watchdog.LongestWait();
-        EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
+        EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
         std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
                     Seconds(Clock::now() - started), Seconds(stall));
     }
