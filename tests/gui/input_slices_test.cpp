@@ -206,7 +206,8 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
              SendAllWaiting(refused + burst.bytes);
              ASSERT_TRUE(WaitFor([&] { return notice.Came() && !Chat().empty(); }));
              shownBefore = Chat();
-             ASSERT_NE(burst.chat, shownBefore) << "the read-ahead was over at the first turn";
+             ASSERT_LT(shownBefore.length(), burst.chat.length())
+                 << "the read-ahead was over at the first turn";
              ASSERT_TRUE(burst.chat.StartsWith(shownBefore));
              Connect();
          }},
@@ -219,6 +220,8 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
         const size_t logins = lobby.Logins().size();
         wxString shownBefore;
         c.sendAndConnect(shownBefore);
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(shownBefore.empty());
         ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
 
