@@ -238,6 +238,8 @@ void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxStri
 TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
 {
     const std::string reply = testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
+    std::string damaged = reply;
+    damaged.back() ^= 0x5A; // the stream's checksum no longer matches
     const std::string atCap = "/info " + Repeat('x', kLineCap - 6);
     const std::string overCap = atCap + "x";
     std::string colourful = "/info ";
@@ -403,6 +405,13 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         {"record length 0", [&] { Send("\0\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
         {"record length 3", [&] { Send("\x03\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
         {"record length 2^32-1", [&] { Send("\xff\xff\xff\xff\x78\x9c\x01\x02"s); }, {},
+         "Logging in..."},
+        {"record length 2^31-1", [&] { Send("\xff\xff\xff\x7f\x78\x9c"s); }, {}, "Logging in..."},
+        {"garbage", [&] { Send("\xde\xad\xbe\xef\x01\x02garbage"s); }, {}, "Logging in..."},
+        {"a damaged reply, then the reply in the same write", [&] { Send(damaged + reply); },
+         {kWelcome}, "Connected with "},
+        {"a damaged record between two lines",
+         [&] { Send(ServerLine("/info one") + damaged + ServerLine("/info two")); }, {"one", "two"},
          "Logging in..."},
         {"a reply that inflates to a megabyte of zeros",
          [&] { Send(Framed(Repeat('\0', 1 << 20)) + ServerLine("/info next")); }, {"next"},
