@@ -165,6 +165,38 @@ const wxString kWelcome = wxString::FromUTF8(
     "Welcome to Ostranet \u2013 the lobby of Quorrin, Calvornis and Brennock. Be kind, and "
     "have fun!");
 
+// Long lines must not flood the failure report.
+wxString Shortened(const wxString& line)
+{
+    return line.length() <= 80 ? line
+                               : line.Left(60) + wxString::Format("... (%zu characters)", line.length());
+}
+
+void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxString>& shown)
+{
+    EXPECT_EQ(expected.size(), shown.size()) << "lines shown";
+    const size_t common = std::min(expected.size(), shown.size());
+    for (size_t i = 0; i < common; ++i)
+        if (expected[i] != shown[i])
+        {
+            ADD_FAILURE() << "line " << i << ": expected \"" << Shortened(expected[i])
+                          << "\", shown \"" << Shortened(shown[i]) << "\"";
+            return;
+        }
+}
+// A fault: what the lobby sends, and what the window must show and leave behind.
+struct Row
+{
+    const char* fault;
+    std::function<void()> send;
+    std::vector<wxString> shown;  // the lines the fault's bytes give, in order
+    const char* status;           // the status line afterwards begins with this
+    std::function<void()> check = {}; // anything else the row must leave behind
+    // The boxes the row raises, in their order, each answered No if it is the
+    // reconnect question, else OK; the connection has ended with them.
+    std::vector<wxString> boxes = {};
+    Clock::duration longestStall = kLongestStall;
+};
 class FaultMatrixTest : public LobbyTest
 {
 protected:
@@ -210,29 +242,71 @@ protected:
         return lines;
     }
 
+    // Each row on a connection of its own, between a line before and a line after.
+    void RunRows(const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.fault);
+            const Clock::time_point started = Clock::now();
+            Watchdog watchdog(row.fault);
+            ConnectUnanswered();
+            ClickMenu(ID_DELETE_CHAT);
+            std::unique_ptr<DialogScript> script;
+            std::vector<InfoStep*> boxes;
+            if (!row.boxes.empty())
+            {
+                script = std::make_unique<DialogScript>();
+                for (const wxString& text : row.boxes)
+                    boxes.push_back(text == kReconnect ? &script->ExpectInfo().PressNo()
+                                                       : &script->ExpectInfo().PressOk());
+            }
+
+            Send(ServerLine("/info before"));
+            row.send();
+
+            if (!boxes.empty())
+            {
+                ASSERT_TRUE(WaitFor([&] { return boxes.back()->Came(); }, kDeadlineMs));
+                script->Verify();
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    EXPECT_EQ(row.boxes[i], boxes[i]->Shown().text) << "box " << i;
+                EXPECT_EQ("Not connected", StatusText());
+                EXPECT_FALSE(Connected());
+                // The next connection starts clean: no half record of the old one before it.
+                ConnectUnanswered();
+                EXPECT_TRUE(Pending().empty());
+            }
+            WaitUntilDrained();
+            // The fault's bytes are handled by now; a call posted before could have run first.
+            EXPECT_TRUE(Answers()) << "no answer after the fault";
+
+            Send(ServerLine("/info after"));
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const std::vector<wxString> lines = ChatLines();
+                    return !lines.empty() && lines.back() == "after";
+                },
+                kDeadlineMs));
+            std::vector<wxString> expected{"before"};
+            expected.insert(expected.end(), row.shown.begin(), row.shown.end());
+            expected.push_back("after");
+            ExpectLines(expected, ChatLines());
+            EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
+            if (row.check)
+                row.check();
+
+            const Clock::duration stall = watchdog.LongestWait();
+            EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
+            std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
+                        Seconds(Clock::now() - started), Seconds(stall));
+        }
+    }
+
     bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
 };
 
-// Long lines must not flood the failure report.
-wxString Shortened(const wxString& line)
-{
-    return line.length() <= 80 ? line
-                               : line.Left(60) + wxString::Format("... (%zu characters)", line.length());
-}
-
-void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxString>& shown)
-{
-    EXPECT_EQ(expected.size(), shown.size()) << "lines shown";
-    const size_t common = std::min(expected.size(), shown.size());
-    for (size_t i = 0; i < common; ++i)
-        if (expected[i] != shown[i])
-        {
-            ADD_FAILURE() << "line " << i << ": expected \"" << Shortened(expected[i])
-                          << "\", shown \"" << Shortened(shown[i]) << "\"";
-            return;
-        }
-}
 } // namespace
 
 TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
@@ -305,42 +379,12 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         shownAfterRefusal.push_back(text);
     }
 
-    // Behind a refusal, about a megabyte of lines that take long to show, all of it
-    // waiting in the socket when the refusal's box is answered: less than the window
-    // reads ahead, more than a smaller read-ahead would take.
-    std::string colourAfterRefusal;
-    std::vector<wxString> colourShownAfterRefusal;
-    for (int i = 0; colourAfterRefusal.size() < 1000000 - 8000; ++i)
-    {
-        std::string line = "/info c" + std::to_string(i) + ":";
-        std::string shown = "c" + std::to_string(i) + ":";
-        for (int k = 0; k < 300; ++k)
-        {
-            line += "<0xFF0000FF>a<0xFF00FF00>b";
-            shown += "ab";
-        }
-        colourAfterRefusal += ServerLine(line);
-        colourShownAfterRefusal.push_back(shown);
-    }
-
     std::string whois = "/whois bob";
     for (int i = 2; i < 10000; ++i)
         whois += " " + std::to_string(i);
 
-    struct Row
-    {
-        const char* fault;
-        std::function<void()> send;
-        std::vector<wxString> shown;  // the lines the fault's bytes give, in order
-        const char* status;           // the status line afterwards begins with this
-        std::function<void()> check = {}; // anything else the row must leave behind
-        // The boxes the row raises, in their order, each answered No if it is the
-        // reconnect question, else OK; the connection has ended with them.
-        std::vector<wxString> boxes = {};
-        Clock::duration longestStall = kLongestStall;
-    };
     const auto splitReply = [&](size_t at) { return [&, at] { SendSplit(reply, at); }; };
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {"lines written one byte at a time",
          [&] { SendInPieces(ServerLine("/info one") + ServerLine("/info two"), 1, 3); },
          {"one", "two"}, "Logging in..."},
@@ -439,19 +483,6 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
              lobby.SendLine("/info late");
          },
          shownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"}},
-        {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
-         [&] {
-             EnlargeReceiveBuffer(8 << 20);
-             SendAllWaiting(refused + colourAfterRefusal);
-             ASSERT_TRUE(WaitFor(
-                 [&] {
-                     const std::vector<wxString> lines = ChatLines();
-                     return !lines.empty() && lines.back() == colourShownAfterRefusal.back();
-                 },
-                 kDeadlineMs));
-         },
-         colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
-         kLongestStallBehindRefusal},
         {"a refusal between lines, then the lobby closes",
          [&] {
              Send(ServerLine("/$user bob 0 c1") + refused + ServerLine("/info one") +
@@ -534,60 +565,44 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          }},
     };
 
-    for (const Row& row : rows)
+    RunRows(rows);
+}
+
+// Apart from the other rows, so that the test programs' shards can run it beside them.
+TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
+{
+    const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
+    // Behind a refusal, about a megabyte of lines that take long to show, all of it
+    // waiting in the socket when the refusal's box is answered: less than the window
+    // reads ahead, more than a smaller read-ahead would take.
+    std::string colourAfterRefusal;
+    std::vector<wxString> colourShownAfterRefusal;
+    for (int i = 0; colourAfterRefusal.size() < 1000000 - 8000; ++i)
     {
-        SCOPED_TRACE(row.fault);
-        const Clock::time_point started = Clock::now();
-        Watchdog watchdog(row.fault);
-        ConnectUnanswered();
-        ClickMenu(ID_DELETE_CHAT);
-        std::unique_ptr<DialogScript> script;
-        std::vector<InfoStep*> boxes;
-        if (!row.boxes.empty())
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string shown = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < 300; ++k)
         {
-            script = std::make_unique<DialogScript>();
-            for (const wxString& text : row.boxes)
-                boxes.push_back(text == kReconnect ? &script->ExpectInfo().PressNo()
-                                                   : &script->ExpectInfo().PressOk());
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            shown += "ab";
         }
-
-        Send(ServerLine("/info before"));
-        row.send();
-
-        if (!boxes.empty())
-        {
-            ASSERT_TRUE(WaitFor([&] { return boxes.back()->Came(); }, kDeadlineMs));
-            script->Verify();
-            for (size_t i = 0; i < boxes.size(); ++i)
-                EXPECT_EQ(row.boxes[i], boxes[i]->Shown().text) << "box " << i;
-            EXPECT_EQ("Not connected", StatusText());
-            EXPECT_FALSE(Connected());
-            // The next connection starts clean: no half record of the old one before it.
-            ConnectUnanswered();
-            EXPECT_TRUE(Pending().empty());
-        }
-        WaitUntilDrained();
-        // The fault's bytes are handled by now; a call posted before could have run first.
-        EXPECT_TRUE(Answers()) << "no answer after the fault";
-
-        Send(ServerLine("/info after"));
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                const std::vector<wxString> lines = ChatLines();
-                return !lines.empty() && lines.back() == "after";
-            },
-            kDeadlineMs));
-        std::vector<wxString> expected{"before"};
-        expected.insert(expected.end(), row.shown.begin(), row.shown.end());
-        expected.push_back("after");
-        ExpectLines(expected, ChatLines());
-        EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
-        if (row.check)
-            row.check();
-
-        const Clock::duration stall = watchdog.LongestWait();
-        EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
-        std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
-                    Seconds(Clock::now() - started), Seconds(stall));
+        colourAfterRefusal += ServerLine(line);
+        colourShownAfterRefusal.push_back(shown);
     }
+
+    RunRows({
+        {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
+         [&] {
+             EnlargeReceiveBuffer(8 << 20);
+             SendAllWaiting(refused + colourAfterRefusal);
+             ASSERT_TRUE(WaitFor(
+                 [&] {
+                     const std::vector<wxString> lines = ChatLines();
+                     return !lines.empty() && lines.back() == colourShownAfterRefusal.back();
+                 },
+                 kDeadlineMs));
+         },
+         colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
+         kLongestStallBehindRefusal},
+    });
 }
