@@ -184,6 +184,7 @@ void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxStri
             return;
         }
 }
+
 // A fault: what the lobby sends, and what the window must show and leave behind.
 struct Row
 {
@@ -197,6 +198,7 @@ struct Row
     std::vector<wxString> boxes = {};
     Clock::duration longestStall = kLongestStall;
 };
+
 class FaultMatrixTest : public LobbyTest
 {
 protected:
