@@ -19,9 +19,13 @@
 
 namespace
 {
+// The longest line the client takes, written out rather than taken from the header: a
+// cap changed there must fail here.
+constexpr size_t kLongestLine = 1048576;
+
 // A run reaches a little past the caps and no further: longer ones only cost time.
 constexpr size_t kRunSteps = 0x8800;
-static_assert(32 * (kRunSteps - 1) > kMaxLineLength + 0x8000 &&
+static_assert(32 * (kRunSteps - 1) > kLongestLine + 0x8000 &&
               32 * (kRunSteps - 1) > kMaxRecordLength + 0x8000);
 // More pieces than this and a long run would cost seconds; the cuts stay arbitrary.
 constexpr size_t kMostPieces = 512;
@@ -44,7 +48,7 @@ void Check(const ReceivedMessage& message)
     {
         const std::string& line = message.bytes;
         if (line.empty() || (line[0] != '/' && line[0] != '$') ||
-            line.find('\0') != std::string::npos || line.size() > kMaxLineLength)
+            line.find('\0') != std::string::npos || line.size() > kLongestLine)
             __builtin_trap();
         if (line.size() > kParsedSize)
             return;
@@ -62,6 +66,26 @@ void Check(const ReceivedMessage& message)
         __builtin_trap();
 }
 } // namespace
+
+// A line of exactly the longest length comes out whole and one a byte longer is dropped.
+// Inputs rarely make lines that long, and the checks above could not tell that a line
+// should have come out.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    for (const size_t length : {kLongestLine, kLongestLine + 1})
+    {
+        const std::string line = "/" + std::string(length - 1, 'x');
+        const std::string input = line + '\0' + "/next" + '\0';
+        FramingState state;
+        std::vector<ReceivedMessage> messages;
+        CutMessages(state, input.data(), input.size(), messages);
+        const bool shown = length <= kLongestLine;
+        if (messages.size() != (shown ? 2u : 1u) || messages.back().bytes != "/next" ||
+            (shown && messages.front().bytes != line))
+            __builtin_trap();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -100,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     piece = std::max({piece, total / kMostPieces, size_t(1)});
     static std::string buffer;
 
-    const size_t mostPending = std::max(kMaxLineLength, kMaxRecordLength);
+    const size_t mostPending = std::max(kLongestLine, kMaxRecordLength);
     // Each input is a new connection, but the carry-over's buffer is only emptied, not
     // made anew: a fresh string per input would map new pages at each of its doublings
     // to 1 MiB under the sanitizer's allocator, which took eight times the rest of the work.

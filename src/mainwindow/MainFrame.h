@@ -120,6 +120,7 @@ private:
     void OnSocketInput();
     std::string NextInputSlice();
     void HandleInputSlice(const std::string& received);
+    void OnIdle(wxIdleEvent& event);
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
     void OnInputEnter(wxCommandEvent& event);

@@ -122,10 +122,23 @@ std::string MainFrame::NextInputSlice()
         return ReadSlice(*m_socket);
     std::string slice = m_readAtClose.substr(0, kInputSlice);
     m_readAtClose.erase(0, slice.size());
-    // Nothing reports these bytes again: the next slice is asked for as the socket would.
-    if (!m_readAtClose.empty())
-        QueueSocketEvent(wxSOCKET_INPUT);
     return slice;
+}
+
+void MainFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // Nothing reports what a refused connection left behind, so its slices are taken from
+    // here, one per turn of the main loop: idle events come once input, paint and the X
+    // server's pings are handled. An event queued for the next slice would not wait for
+    // them, as the toolkit handles the events that handlers queue before it returns to
+    // the main loop. While a slice's message box is up, the slice goes on once the box is
+    // answered.
+    if (m_readAtClose.empty() || m_handlingInput)
+        return;
+    OnSocketInput();
+    if (!m_readAtClose.empty())
+        event.RequestMore();
 }
 
 void MainFrame::HandleInputSlice(const std::string& received)
@@ -190,7 +203,7 @@ void MainFrame::HandleInputSlice(const std::string& received)
                 m_readAtClose = ReadArrived(*m_socket, kMostReadAtClose);
                 m_socket->Close();
                 if (!m_readAtClose.empty())
-                    QueueSocketEvent(wxSOCKET_INPUT);
+                    wxWakeUpIdle();
             }
         }
     }

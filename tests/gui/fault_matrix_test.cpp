@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include <glib.h>
+
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/socket.h>
@@ -54,78 +56,87 @@ constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
 constexpr auto kLongestStall = std::chrono::seconds(5) * kSanitizerSlowdown;
+// Lines behind a refusal are shown a slice per turn of the main loop, like the socket's
+// own input, and no slice of them takes long. Shown in one go, the refusal row's lines
+// keep the window busy for seconds, though not always past the bound above: lines heavy
+// enough for that would make the row too long to run.
+constexpr auto kLongestStallBehindRefusal = std::chrono::seconds(2) * kSanitizerSlowdown;
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
 
 using Clock = std::chrono::steady_clock;
 
+// The longest line the window shows, from its "/" up to its NUL, written out rather than
+// taken from the window's own constant: a cap changed there must fail here.
+constexpr size_t kLineCap = 1048576;
+
 double Seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
 }
 
-// Times how long the window takes to answer, throughout a row: a thread of its own posts
-// a call to the window and, once it has run, the next one. A handler that keeps the
-// window busy delays the call by as long.
+// Times how long the window takes to answer, throughout a row: a GLib timeout notes each
+// time the main loop runs it. Input, paint and the X server's pings are handled by that
+// loop too, so a handler, or a chain of them, that keeps the loop from turning shows as
+// a long gap. (A call posted to the window would not: the toolkit runs the events that
+// handlers queue before it returns to the main loop, and such a call among them.) A
+// thread of its own ends the run with the row's name when the loop stops for good,
+// instead of leaving CI to time out without one.
 class Watchdog
 {
 public:
-    Watchdog(wxEvtHandler& window, std::string row) : m_shared(std::make_shared<Shared>())
+    explicit Watchdog(std::string row) : m_last(Clock::now())
     {
-        m_thread = std::thread([this, &window, row = std::move(row)] {
-            std::unique_lock<std::mutex> lock(m_shared->mutex);
+        m_source = g_timeout_add(10, &Watchdog::Tick, this);
+        m_thread = std::thread([this, row = std::move(row)] {
+            std::unique_lock<std::mutex> lock(m_mutex);
             while (!m_stop)
             {
-                if (m_shared->answered)
-                {
-                    m_shared->answered = false;
-                    m_shared->posted = Clock::now();
-                    window.CallAfter([shared = m_shared] {
-                        std::lock_guard<std::mutex> answer(shared->mutex);
-                        shared->longest = std::max(shared->longest, Clock::now() - shared->posted);
-                        shared->answered = true;
-                    });
-                }
-                else if (Clock::now() - m_shared->posted > kHang)
+                if (Clock::now() - m_last > kHang)
                 {
                     std::fprintf(stderr, "hung on: %s\n", row.c_str());
                     std::abort();
                 }
-                m_wake.wait_for(lock, std::chrono::milliseconds(20));
+                m_wake.wait_for(lock, std::chrono::milliseconds(100));
             }
         });
     }
 
     ~Watchdog()
     {
+        g_source_remove(m_source);
         {
-            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
         m_wake.notify_all();
         m_thread.join();
     }
 
-    // The longest the window has taken to answer so far, a call still waiting included.
+    // The longest the main loop has gone without turning so far, the current wait included.
     Clock::duration LongestWait()
     {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        return m_shared->answered ? m_shared->longest
-                                  : std::max(m_shared->longest, Clock::now() - m_shared->posted);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::max(m_longest, Clock::now() - m_last);
     }
 
 private:
-    // Also used by a call that runs after the watchdog is gone.
-    struct Shared
+    static gboolean Tick(gpointer self)
     {
-        std::mutex mutex;
-        bool answered = true;
-        Clock::time_point posted;
-        Clock::duration longest{};
-    };
-    std::shared_ptr<Shared> m_shared;
-    bool m_stop = false; // guarded by m_shared->mutex
+        auto& watchdog = *static_cast<Watchdog*>(self);
+        std::lock_guard<std::mutex> lock(watchdog.m_mutex);
+        const Clock::time_point now = Clock::now();
+        watchdog.m_longest = std::max(watchdog.m_longest, now - watchdog.m_last);
+        watchdog.m_last = now;
+        return G_SOURCE_CONTINUE;
+    }
+
+    guint m_source = 0;
+    std::mutex m_mutex;
+    Clock::time_point m_last;    // guarded by m_mutex
+    Clock::duration m_longest{}; // guarded by m_mutex
+    bool m_stop = false;         // guarded by m_mutex
     std::condition_variable m_wake;
     std::thread m_thread;
 };
@@ -153,6 +164,40 @@ const wxString kReconnect = "Connection lost. Try to reconnect?";
 const wxString kWelcome = wxString::FromUTF8(
     "Welcome to Ostranet \u2013 the lobby of Quorrin, Calvornis and Brennock. Be kind, and "
     "have fun!");
+
+// Long lines must not flood the failure report.
+wxString Shortened(const wxString& line)
+{
+    return line.length() <= 80 ? line
+                               : line.Left(60) + wxString::Format("... (%zu characters)", line.length());
+}
+
+void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxString>& shown)
+{
+    EXPECT_EQ(expected.size(), shown.size()) << "lines shown";
+    const size_t common = std::min(expected.size(), shown.size());
+    for (size_t i = 0; i < common; ++i)
+        if (expected[i] != shown[i])
+        {
+            ADD_FAILURE() << "line " << i << ": expected \"" << Shortened(expected[i])
+                          << "\", shown \"" << Shortened(shown[i]) << "\"";
+            return;
+        }
+}
+
+// A fault: what the lobby sends, and what the window must show and leave behind.
+struct Row
+{
+    const char* fault;
+    std::function<void()> send;
+    std::vector<wxString> shown;  // the lines the fault's bytes give, in order
+    const char* status;           // the status line afterwards begins with this
+    std::function<void()> check = {}; // anything else the row must leave behind
+    // The boxes the row raises, in their order, each answered No if it is the
+    // reconnect question, else OK; the connection has ended with them.
+    std::vector<wxString> boxes = {};
+    Clock::duration longestStall = kLongestStall;
+};
 
 class FaultMatrixTest : public LobbyTest
 {
@@ -199,39 +244,83 @@ protected:
         return lines;
     }
 
+    // Each row on a connection of its own, between a line before and a line after.
+    void RunRows(const std::vector<Row>& rows)
+    {
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.fault);
+            const Clock::time_point started = Clock::now();
+            Watchdog watchdog(row.fault);
+            ConnectUnanswered();
+            ClickMenu(ID_DELETE_CHAT);
+            std::unique_ptr<DialogScript> script;
+            std::vector<InfoStep*> boxes;
+            if (!row.boxes.empty())
+            {
+                script = std::make_unique<DialogScript>();
+                for (const wxString& text : row.boxes)
+                    boxes.push_back(text == kReconnect ? &script->ExpectInfo().PressNo()
+                                                       : &script->ExpectInfo().PressOk());
+            }
+
+            Send(ServerLine("/info before"));
+            row.send();
+
+            if (!boxes.empty())
+            {
+                ASSERT_TRUE(WaitFor([&] { return boxes.back()->Came(); }, kDeadlineMs));
+                script->Verify();
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    EXPECT_EQ(row.boxes[i], boxes[i]->Shown().text) << "box " << i;
+                EXPECT_EQ("Not connected", StatusText());
+                EXPECT_FALSE(Connected());
+                // The next connection starts clean: no half record of the old one before it.
+                ConnectUnanswered();
+                EXPECT_TRUE(Pending().empty());
+            }
+            WaitUntilDrained();
+            // The fault's bytes are handled by now; a call posted before could have run first.
+            EXPECT_TRUE(Answers()) << "no answer after the fault";
+
+            Send(ServerLine("/info after"));
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    const std::vector<wxString> lines = ChatLines();
+                    return !lines.empty() && lines.back() == "after";
+                },
+                kDeadlineMs));
+            std::vector<wxString> expected{"before"};
+            expected.insert(expected.end(), row.shown.begin(), row.shown.end());
+            expected.push_back("after");
+            ExpectLines(expected, ChatLines());
+            EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
+            if (row.check)
+                row.check();
+
+            const Clock::duration stall = watchdog.LongestWait();
+            EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
+            std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
+                        Seconds(Clock::now() - started), Seconds(stall));
+        }
+    }
+
     bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
 };
 
-// Long lines must not flood the failure report.
-wxString Shortened(const wxString& line)
-{
-    return line.length() <= 80 ? line
-                               : line.Left(60) + wxString::Format("... (%zu characters)", line.length());
-}
-
-void ExpectLines(const std::vector<wxString>& expected, const std::vector<wxString>& shown)
-{
-    EXPECT_EQ(expected.size(), shown.size()) << "lines shown";
-    const size_t common = std::min(expected.size(), shown.size());
-    for (size_t i = 0; i < common; ++i)
-        if (expected[i] != shown[i])
-        {
-            ADD_FAILURE() << "line " << i << ": expected \"" << Shortened(expected[i])
-                          << "\", shown \"" << Shortened(shown[i]) << "\"";
-            return;
-        }
-}
 } // namespace
 
 TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
 {
     const std::string reply = testlobby::BuildAcceptedReply(testlobby::DefaultAcceptedReply());
-    const std::string atCap = "/info " + Repeat('x', kMaxLineLength - 6); // '/' to NUL: the cap
+    std::string damaged = reply;
+    damaged.back() ^= 0x5A; // the stream's checksum no longer matches
+    const std::string atCap = "/info " + Repeat('x', kLineCap - 6);
     const std::string overCap = atCap + "x";
     std::string colourful = "/info ";
     std::string colourfulShown;
-    while (colourful.size() + 26 <= kMaxLineLength)
+    while (colourful.size() + 26 <= kLineCap)
     {
         colourful += "<0xFF0000FF>a<0xFF00FF00>b";
         colourfulShown += "ab";
@@ -296,19 +385,8 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
     for (int i = 2; i < 10000; ++i)
         whois += " " + std::to_string(i);
 
-    struct Row
-    {
-        const char* fault;
-        std::function<void()> send;
-        std::vector<wxString> shown;  // the lines the fault's bytes give, in order
-        const char* status;           // the status line afterwards begins with this
-        std::function<void()> check = {}; // anything else the row must leave behind
-        // The boxes the row raises, in their order, each answered No if it is the
-        // reconnect question, else OK; the connection has ended with them.
-        std::vector<wxString> boxes = {};
-    };
     const auto splitReply = [&](size_t at) { return [&, at] { SendSplit(reply, at); }; };
-    const Row rows[] = {
+    const std::vector<Row> rows = {
         {"lines written one byte at a time",
          [&] { SendInPieces(ServerLine("/info one") + ServerLine("/info two"), 1, 3); },
          {"one", "two"}, "Logging in..."},
@@ -319,16 +397,16 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          "Connected with "},
         {"login reply split before its last byte", splitReply(reply.size() - 1), {kWelcome},
          "Connected with "},
-        {"a line of exactly the longest length, then a line",
+        {"a line of 1,048,576 bytes, the longest shown, then a line",
          [&] { Send(ServerLine(atCap) + ServerLine("/info next")); },
-         {wxString(Repeat('x', kMaxLineLength - 6)), "next"},
+         {wxString(Repeat('x', kLineCap - 6)), "next"},
          "Logging in...",
          [&] {
              // Wrapped and readable to its end.
              wxTextCtrl* view = MainFrameProbe::ChatView(*frame);
              EXPECT_LT(LongestRow(view), view->GetClientSize().GetWidth());
          }},
-        {"a line one byte over the longest length, then a line",
+        {"a line of 1,048,577 bytes, then a line",
          [&] { Send(ServerLine(overCap) + ServerLine("/info next")); }, {"next"}, "Logging in..."},
         {"a line of the longest length made of colour codes, then a line",
          [&] { Send(ServerLine(colourful) + ServerLine("/info next")); },
@@ -373,6 +451,13 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
         {"record length 0", [&] { Send("\0\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
         {"record length 3", [&] { Send("\x03\0\0\0\x78\x9c"s); }, {}, "Logging in..."},
         {"record length 2^32-1", [&] { Send("\xff\xff\xff\xff\x78\x9c\x01\x02"s); }, {},
+         "Logging in..."},
+        {"record length 2^31-1", [&] { Send("\xff\xff\xff\x7f\x78\x9c"s); }, {}, "Logging in..."},
+        {"garbage", [&] { Send("\xde\xad\xbe\xef\x01\x02garbage"s); }, {}, "Logging in..."},
+        {"a damaged reply, then the reply in the same write", [&] { Send(damaged + reply); },
+         {kWelcome}, "Connected with "},
+        {"a damaged record between two lines",
+         [&] { Send(ServerLine("/info one") + damaged + ServerLine("/info two")); }, {"one", "two"},
          "Logging in..."},
         {"a reply that inflates to a megabyte of zeros",
          [&] { Send(Framed(Repeat('\0', 1 << 20)) + ServerLine("/info next")); }, {"next"},
@@ -482,60 +567,44 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          }},
     };
 
-    for (const Row& row : rows)
+    RunRows(rows);
+}
+
+// Apart from the other rows, so that the test programs' shards can run it beside them.
+TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
+{
+    const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
+    // Behind a refusal, about a megabyte of lines that take long to show, all of it
+    // waiting in the socket when the refusal's box is answered: less than the window
+    // reads ahead, more than a smaller read-ahead would take.
+    std::string colourAfterRefusal;
+    std::vector<wxString> colourShownAfterRefusal;
+    for (int i = 0; colourAfterRefusal.size() < 1000000 - 8000; ++i)
     {
-        SCOPED_TRACE(row.fault);
-        const Clock::time_point started = Clock::now();
-        Watchdog watchdog(*frame, row.fault);
-        ConnectUnanswered();
-        ClickMenu(ID_DELETE_CHAT);
-        std::unique_ptr<DialogScript> script;
-        std::vector<InfoStep*> boxes;
-        if (!row.boxes.empty())
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string shown = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < 300; ++k)
         {
-            script = std::make_unique<DialogScript>();
-            for (const wxString& text : row.boxes)
-                boxes.push_back(text == kReconnect ? &script->ExpectInfo().PressNo()
-                                                   : &script->ExpectInfo().PressOk());
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            shown += "ab";
         }
-
-        Send(ServerLine("/info before"));
-        row.send();
-
-        if (!boxes.empty())
-        {
-            ASSERT_TRUE(WaitFor([&] { return boxes.back()->Came(); }, kDeadlineMs));
-            script->Verify();
-            for (size_t i = 0; i < boxes.size(); ++i)
-                EXPECT_EQ(row.boxes[i], boxes[i]->Shown().text) << "box " << i;
-            EXPECT_EQ("Not connected", StatusText());
-            EXPECT_FALSE(Connected());
-            // The next connection starts clean: no half record of the old one before it.
-            ConnectUnanswered();
-            EXPECT_TRUE(Pending().empty());
-        }
-        WaitUntilDrained();
-        // The fault's bytes are handled by now; a call posted before could have run first.
-        EXPECT_TRUE(Answers()) << "no answer after the fault";
-
-        Send(ServerLine("/info after"));
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                const std::vector<wxString> lines = ChatLines();
-                return !lines.empty() && lines.back() == "after";
-            },
-            kDeadlineMs));
-        std::vector<wxString> expected{"before"};
-        expected.insert(expected.end(), row.shown.begin(), row.shown.end());
-        expected.push_back("after");
-        ExpectLines(expected, ChatLines());
-        EXPECT_TRUE(StatusText().StartsWith(row.status)) << StatusText();
-        if (row.check)
-            row.check();
-
-        const Clock::duration stall = watchdog.LongestWait();
-        EXPECT_LT(Seconds(stall), Seconds(kLongestStall)) << "seconds without an answer";
-        std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
-                    Seconds(Clock::now() - started), Seconds(stall));
+        colourAfterRefusal += ServerLine(line);
+        colourShownAfterRefusal.push_back(shown);
     }
+
+    RunRows({
+        {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
+         [&] {
+             EnlargeReceiveBuffer(8 << 20);
+             SendAllWaiting(refused + colourAfterRefusal);
+             ASSERT_TRUE(WaitFor(
+                 [&] {
+                     const std::vector<wxString> lines = ChatLines();
+                     return !lines.empty() && lines.back() == colourShownAfterRefusal.back();
+                 },
+                 kDeadlineMs));
+         },
+         colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
+         kLongestStallBehindRefusal},
+    });
 }

@@ -1,8 +1,12 @@
 // Cutting what the lobby sends into messages, against a real socket: writes split and
-// joined as TCP may deliver them, damaged records, and input sizes that must not make
-// the window wait for more.
+// joined as TCP may deliver them, and input sizes that must not make the window wait for
+// more. What a hostile or broken lobby may send is the fault matrix's.
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include <wx/socket.h>
 #include <wx/textctrl.h>
@@ -59,6 +63,39 @@ int Occurrences(const wxString& text, const wxString& part)
     return count;
 }
 
+// Generous: CI machines may be slow and busy.
+constexpr int kWaitMs = 10000;
+
+// Has the lobby send the bytes once the time is up, unless called off first by going out
+// of scope.
+class SendUnlessCalledOff
+{
+public:
+    SendUnlessCalledOff(testlobby::TestLobby& lobby, std::string bytes, int ms)
+    {
+        m_thread = std::thread([this, &lobby, bytes = std::move(bytes), ms] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_calledOff; }))
+                lobby.SendRaw(bytes);
+        });
+    }
+    ~SendUnlessCalledOff()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_calledOff = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_calledOff = false; // guarded by m_mutex
+    std::thread m_thread;
+};
+
 class FramingTest : public LobbyTest
 {
 protected:
@@ -76,40 +113,12 @@ protected:
 };
 } // namespace
 
-TEST_F(FramingTest, ReplyArrivesWholeHoweverTheBytesAreSplitOrJoined)
-{
-    const std::string reply = AcceptedReply();
-    std::string damaged = reply;
-    damaged.back() ^= 0x5A; // the stream's checksum no longer matches
-
-    const struct
-    {
-        const char* what;
-        std::function<void()> send;
-    } cases[] = {
-        {"split across two writes", [&] { SendSplit(reply, reply.size() / 2); }},
-        {"length field split", [&] { SendSplit(reply, 2); }},
-        {"a damaged record skipped, the next in the same write handled",
-         [&] { Send(damaged + reply); }},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ConnectUnanswered();
-        c.send();
-        EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
-        EXPECT_TRUE(Pending().empty());
-    }
-}
-
 TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
 {
     using testlobby::ServerLine;
     const std::string one = ServerLine("/send \"bob\" \"one\"");
     const std::string two = ServerLine("/send \"bob\" \"two\"");
     const std::string reply = AcceptedReply();
-    std::string damaged = reply;
-    damaged.back() ^= 0x5A;
 
     const struct
     {
@@ -122,8 +131,6 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
         {"a line whose NUL comes alone", [&] { SendSplit(one, one.size() - 1); }, "bob: one\n", 1},
         {"two lines and a reply in one write", [&] { Send(one + two + reply); },
          "bob: one\nbob: two\nWelcome to Ostranet", 2},
-        {"a damaged record between two lines", [&] { Send(one + damaged + two); },
-         "bob: one\nbob: two\n", 2},
     };
     for (const auto& c : cases)
     {
@@ -148,48 +155,17 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadSliceAreHandledWithoutWaitingForMore)
         SCOPED_TRACE(size);
         ConnectUnanswered();
         Send(reply + PadLine(size - reply.size()));
-        lobby.Pause(1000);
-        Send(laterBytes);
-        // A read that waited for more input would return only with the later bytes,
-        // and they would already be held when the reply took effect. (The write may
-        // arrive in parts, and the reply take effect before the line behind it is whole.)
-        EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }));
-        EXPECT_TRUE(WaitFor([&] { return Pending() == laterBytes; }));
-    }
-}
-
-TEST_F(FramingTest, BrokenRecordsNeitherCrashNorHangAndLaterInputIsStillRead)
-{
-    const struct
-    {
-        const char* what;
-        std::string bytes;
-        size_t pendingAfter; // bytes kept waiting for the rest of a record
-    } cases[] = {
-        {"garbage", "\xde\xad\xbe\xef\x01\x02garbage"s, 0},
-        {"record length 0", "\0\0\0\0\x78\x9c"s, 0},
-        {"record length 3", "\x03\0\0\0\x78\x9c\x01"s, 0},
-        {"record length far beyond any reply", "\xff\xff\xff\x7f\x78\x9c"s, 0},
-        {"record longer than what follows", "\x00\x01\x00\x00\x78\x9c\x01\x02"s, 8},
-        {"only part of a length field", "\x20\x00"s, 2},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        ConnectUnanswered();
-        Send(c.bytes);
-        ASSERT_TRUE(WaitFor([&] { return lobby.AllSent(); }));
-        ASSERT_TRUE(WaitFor([&] { return Pending().size() == c.pendingAfter; }));
-        PumpEvents(100);
-        EXPECT_EQ(c.pendingAfter, Pending().size());
-        EXPECT_EQ("Logging in...", StatusText());
-
-        // Whatever was dropped, a reply in a later write is framed from its first byte.
-        if (c.pendingAfter == 0)
         {
-            lobby.SendAcceptedReply();
-            EXPECT_TRUE(WaitFor([&] { return LoggedIn(); }));
+            // A read that waited for more input would return only with later bytes, and
+            // they come once the reply has taken effect and nothing is held. (The write
+            // may arrive in parts, and the reply take effect before the line behind it
+            // is whole.) Should the window wait, they come at the deadline, so that the
+            // wait fails instead of lasting the socket's own time-out of ten minutes.
+            SendUnlessCalledOff rescue(lobby, laterBytes, kWaitMs);
+            EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }, kWaitMs));
         }
+        Send(laterBytes);
+        EXPECT_TRUE(WaitFor([&] { return Pending() == laterBytes; }));
     }
 }
 
@@ -204,7 +180,14 @@ TEST_F(FramingTest, ReplyWhoseLengthBeginsLikeALineStillLogsInAndAShortLineAfter
         std::function<void(const std::string& reply)> send;
     } deliveries[] = {
         {"in one write", [&](const std::string& reply) { Send(reply + shortLine); }},
-        {"byte by byte", [&](const std::string& reply) { SendInPieces(reply + shortLine, 1, 1); }},
+        // Before its sixth byte the reply may still be a line; the first cut leaves the
+        // line's first byte alone, the second a length and half a zlib header.
+        {"cut after its first and its fifth byte",
+         [&](const std::string& reply) {
+             Send(reply.substr(0, 1));
+             WaitUntilDrained();
+             SendSplit(reply.substr(1) + shortLine, 4);
+         }},
         {"the line alone in a later write", [&](const std::string& reply) { SendSplit(reply + shortLine, reply.size()); }},
     };
     // 47 is 0x2F ("/"), 548 is 0x224 ("$").

@@ -170,30 +170,64 @@ TEST_F(InputSlicesTest, ALossRightAfterABurstIsReportedAfterItsLastLine)
 
 TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
 {
-    ConnectUnanswered();
-    View()->Clear();
-    const Burst burst = MakeBurst(5 * kSlice + 100);
-    const size_t logins = lobby.Logins().size();
-    int notifications = 0;
-    wxString shownBefore;
+    const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
+    // Each sends the old connection's lines, notes what they showed, and starts the next
+    // connection with more of them to come.
+    const struct
     {
-        // The second notification finds lines of the first slice shown and a line cut at
-        // its end waiting for the rest.
-        InputSpy spy(*frame, [&] {
-            if (++notifications == 2)
-            {
-                shownBefore = Chat();
-                Connect();
-            }
-        });
-        Send(burst.bytes);
+        const char* between;
+        std::function<void(wxString& shownBefore)> sendAndConnect;
+    } cases[] = {
+        {"the slices the socket reports",
+         [&](wxString& shownBefore) {
+             const Burst burst = MakeBurst(5 * kSlice + 100);
+             int notifications = 0;
+             // The second notification finds lines of the first slice shown and a line
+             // cut at its end waiting for the rest.
+             InputSpy spy(*frame, [&] {
+                 if (++notifications == 2)
+                 {
+                     shownBefore = Chat();
+                     Connect();
+                 }
+             });
+             Send(burst.bytes);
+             ASSERT_TRUE(WaitFor([&] { return notifications >= 2; }));
+             ASSERT_TRUE(burst.chat.StartsWith(shownBefore));
+         }},
+        // A refusal closes the connection; what it had sent is read ahead and shown a
+        // slice per turn of the main loop, the lines in the refusal's own slice first.
+        {"the slices read ahead behind a refusal",
+         [&](wxString& shownBefore) {
+             const Burst burst = MakeBurst(40 * kSlice);
+             EnlargeReceiveBuffer(4 << 20);
+             DialogScript script;
+             InfoStep& notice = script.ExpectInfo().PressOk();
+             SendAllWaiting(refused + burst.bytes);
+             ASSERT_TRUE(WaitFor([&] { return notice.Came() && !Chat().empty(); }));
+             shownBefore = Chat();
+             ASSERT_LT(shownBefore.length(), burst.chat.length())
+                 << "the read-ahead was over at the first turn";
+             ASSERT_TRUE(burst.chat.StartsWith(shownBefore));
+             Connect();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.between);
+        ConnectUnanswered();
+        View()->Clear();
+        const size_t logins = lobby.Logins().size();
+        wxString shownBefore;
+        c.sendAndConnect(shownBefore);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(shownBefore.empty());
         ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
-    }
-    ASSERT_FALSE(shownBefore.empty());
-    ASSERT_TRUE(burst.chat.StartsWith(shownBefore));
 
-    ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
-    EXPECT_TRUE(WaitFor([&] { return Chat().EndsWith("bob: fresh\n"); })) << Chat().Right(200);
-    PumpEvents(100);
-    EXPECT_EQ(shownBefore + "bob: fresh\n", Chat());
+        // What was kept of the old connection would be shown before the new one's first line.
+        ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
+        EXPECT_TRUE(WaitFor([&] { return Chat().EndsWith("bob: fresh\n"); })) << Chat().Right(200);
+        EXPECT_EQ(shownBefore + "bob: fresh\n", Chat());
+    }
 }

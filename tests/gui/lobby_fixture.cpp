@@ -1,6 +1,8 @@
 #include "lobby_fixture.h"
 
+#include <chrono>
 #include <cstddef>
+#include <thread>
 
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -70,14 +72,21 @@ void LobbyTest::SendSplit(const std::string& bytes, size_t at)
 
 bool LobbyTest::Drained()
 {
-    if (!lobby.AllSent())
+    // Arrived first: bytes that come between the two checks must not go uncounted.
+    if (!Arrived())
         return false;
     const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
     int unread = 0;
-    if (::ioctl(fd, FIONREAD, &unread) != 0 || unread != 0)
+    return ::ioctl(fd, FIONREAD, &unread) == 0 && unread == 0;
+}
+
+bool LobbyTest::Arrived()
+{
+    if (!lobby.AllSent())
         return false;
-    // Nothing unread is not enough: bytes the lobby has sent may still be on their way
-    // through the kernel. A kernel too old to count them leaves only that check.
+    // Sent is not enough: the bytes may still be on their way through the kernel. A
+    // kernel too old to count them leaves only the other checks.
+    const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
     tcp_info info{};
     socklen_t length = sizeof info;
     if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0)
@@ -89,6 +98,30 @@ bool LobbyTest::Drained()
 void LobbyTest::WaitUntilDrained()
 {
     ASSERT_TRUE(WaitFor([&] { return Drained(); }, kLobbyDeadlineMs));
+}
+
+void LobbyTest::EnlargeReceiveBuffer(int bytes)
+{
+    const int fd = static_cast<int>(MainFrameProbe::Socket(*frame)->GetSocket());
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    ASSERT_EQ(0, ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &granted, &length));
+    // The kernel grants twice what it is asked for, or what the system's limit allows.
+    ASSERT_GE(granted, bytes) << "the receive buffer could not be enlarged (not root?)";
+}
+
+void LobbyTest::SendAllWaiting(const std::string& bytes)
+{
+    Send(bytes);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLobbyDeadlineMs);
+    while (!Arrived())
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the bytes did not all reach the window's socket; is its receive buffer large enough?";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 wxString LobbyTest::StatusText() const

@@ -51,6 +51,16 @@ protected:
     bool Drained();
     void WaitUntilDrained();
 
+    // Lets the window's socket hold more unread, so that a large write can wait there
+    // whole; the kernel keeps part of it for its own bookkeeping, so ask for a few times
+    // the bytes that must wait. Beyond the system's limit only root can ask it (CI runs
+    // as root).
+    void EnlargeReceiveBuffer(int bytes);
+    // Sends the bytes and returns once all of them have reached the window's socket,
+    // without turning the event loop meanwhile: the window finds them all waiting when
+    // it next reads.
+    void SendAllWaiting(const std::string& bytes);
+
     wxString StatusText() const;
     bool StatusStartsWith(const wxString& prefix) const;
 
@@ -62,5 +72,8 @@ protected:
     testlobby::TestLobby lobby;
 
 private:
+    // Whether every byte sent on this connection has reached the window's socket.
+    bool Arrived();
+
     uint64_t m_sent = 0;
 };

@@ -319,14 +319,23 @@ TEST_F(LobbyTest, RecordsCommandsWhateverWayTheyArrive)
 
 TEST_F(LobbyTest, SendsPiecesAsSeparateWrites)
 {
+    {
+        RawClient client(lobby.Port());
+        client.Login("demo", "demo");
+        client.ReadRecord();
+        // A pause longer than any test holds the rest back: the first piece comes alone.
+        ASSERT_TRUE(lobby.SendLineInPieces("/send", 1, 3600 * 1000));
+        EXPECT_EQ(client.ReadSome(), "/");
+        EXPECT_FALSE(lobby.AllSent());
+    }
+    // The connection's end drops the pause with the rest; the next one's pieces make
+    // their line whole.
+    ASSERT_TRUE(lobby.WaitForDisconnect(kTimeoutMs));
     RawClient client(lobby.Port());
     client.Login("demo", "demo");
     client.ReadRecord();
-    ASSERT_TRUE(lobby.SendLineInPieces("/send", 1, 200));
-    EXPECT_FALSE(lobby.AllSent());
-    // The first piece is there long before the last one is written.
-    EXPECT_EQ(client.ReadSome(), "/");
-    EXPECT_EQ(client.ReadLine(), "send");
+    ASSERT_TRUE(lobby.SendLineInPieces("/send", 2, 0));
+    EXPECT_EQ(client.ReadLine(), "/send");
     EXPECT_TRUE(lobby.WaitUntilSent(kTimeoutMs));
 }
 

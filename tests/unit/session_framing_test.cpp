@@ -49,11 +49,13 @@ void PrintTo(const ReceivedMessage& m, std::ostream* os)
 TEST(Framing, CutsPiecesIntoMessages)
 {
     const std::string record = Record("\x78\x9c" "stream");
-    const std::string longLine = "/" + std::string(kMaxLineLength - 1, 'x');
+    // The longest line passed, written out rather than taken from the header: a cap
+    // changed there must fail here.
+    const std::string longLine = "/" + std::string(1048576 - 1, 'x');
     const std::string tooLong = longLine + "y";
     const std::string chunk(64 * 1024, 'z');
     std::vector<std::string> tooLongInPieces{"/"};
-    for (size_t sent = 1; sent <= kMaxLineLength; sent += chunk.size())
+    for (size_t sent = 1; sent < tooLong.size(); sent += chunk.size())
         tooLongInPieces.push_back(chunk);
     tooLongInPieces.push_back("z\0/next\0"s);
     // Lengths 47 (0x2F, "/") and 548 (0x224, "$") put a line's first byte in front.
