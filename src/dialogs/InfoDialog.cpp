@@ -63,7 +63,8 @@ InfoDialog::InfoDialog(wxWindow* parent, wxConfigBase* language, const wxFont& f
 
     SetSizer(m_sizer);
     SetInitialSize(wxDefaultSize);
-    SetAutoLayout(true);    RefitWhenShown(this, wxBOTH);
+    SetAutoLayout(true);
+    RefitWhenShown(this, wxBOTH);
 }
 
 void InfoDialog::OnOk(wxCommandEvent&)

@@ -114,7 +114,8 @@ InputDialog::InputDialog(wxWindow* parent, wxConfigBase* language, const wxFont&
 
     SetSizer(m_sizer);
     SetAutoLayout(true);
-    SetInitialSize(wxDefaultSize);    RefitWhenShown(this, wxBOTH);
+    SetInitialSize(wxDefaultSize);
+    RefitWhenShown(this, wxBOTH);
 }
 
 wxString InputDialog::GetValue() const
