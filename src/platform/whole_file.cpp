@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
 #include <sys/acl.h>
-#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,10 +146,13 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
 
 // Writing in place keeps the file itself (its links, owner, group, access list), at a
 // price a rename does not pay: a save killed in the middle of its write leaves the
-// file part new, part old (and, where the disk cannot reserve room, one killed between
-// the new end and the rest leaves the old contents followed by the new end). Whatever
-// else could fail is checked before that one write, so a full disk, a quota or a size
-// limit leave the old file whole.
+// file part new, part old; one killed between the write and the cut of a shorter
+// save leaves the new contents followed by the old end; and where the disk cannot
+// reserve room, one killed between the new end and the rest leaves the old contents
+// followed by the new end. Whatever else could fail is checked before that one write,
+// so a full disk, a quota or a size limit leave the old file whole, except on a
+// copy-on-write file system (btrfs, ZFS), where overwriting a block needs a new one
+// that no reservation holds.
 bool WriteInPlace(int fd, const std::string& bytes)
 {
     struct stat status;
@@ -180,27 +183,29 @@ void SyncFolder(const std::string& file)
 int CreateTemporary(const std::string& target, mode_t mode, std::string& name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        unsigned char random[6];
-        if (getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random))
-        {
-            timespec now;
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            const unsigned long mixed = static_cast<unsigned long>(now.tv_nsec) * 2654435761u ^
-                                        static_cast<unsigned long>(getpid()) ^ static_cast<unsigned long>(attempt);
-            for (size_t n = 0; n < sizeof random; ++n)
-                random[n] = static_cast<unsigned char>(mixed >> (8 * n));
-        }
         name = target + ".";
-        for (const unsigned char r : random)
-            name += letters[r % (sizeof letters - 1)];
+        for (int n = 0; n < 6; ++n)
+            name += letters[letter(random)];
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// A file that is a mount point of its own (a single file bound into a container or
+// sandbox) cannot be renamed over, and the folder around it may be read-only or full
+// while the file itself can still be written.
+bool MountedOnItsOwn(int fd)
+{
+    struct statx info;
+    return statx(fd, "", AT_EMPTY_PATH, 0, &info) == 0 && (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+           (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
 }
 
 enum class Saved
@@ -255,7 +260,7 @@ Saved SaveByRename(const std::string& target, int existing, const struct stat& s
     std::string temporary;
     const int fd = CreateTemporary(target, existing >= 0 ? 0600 : 0666, temporary);
     if (fd < 0)
-        return existing >= 0 && (errno == EACCES || errno == EPERM) ? Saved::InPlace : Saved::No;
+        return existing >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS) ? Saved::InPlace : Saved::No;
     if (existing >= 0)
     {
         const Saved taken = TakeOver(fd, temporary, existing, target, status);
@@ -276,8 +281,7 @@ Saved SaveByRename(const std::string& target, int existing, const struct stat& s
         SyncFolder(target);
         return Saved::Yes;
     }
-    // A file that is a mount point of its own (a single file bound into a container or
-    // sandbox) cannot be renamed over.
+    // A mount point of its own that the system could not tell as one.
     const int error = errno;
     unlink(temporary.c_str());
     return existing >= 0 && (error == EBUSY || error == EXDEV) ? Saved::InPlace : Saved::No;
@@ -307,7 +311,7 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
     // A rename makes a new file: other hard links would keep the old contents, and the
     // new one would belong to us rather than the file's owner.
     Saved saved = Saved::InPlace;
-    if (existing < 0 || (status.st_nlink == 1 && status.st_uid == geteuid()))
+    if (existing < 0 || (status.st_nlink == 1 && status.st_uid == geteuid() && !MountedOnItsOwn(existing)))
         saved = SaveByRename(target, existing, status, bytes);
     if (saved == Saved::InPlace)
         return WriteInPlace(existing, bytes);

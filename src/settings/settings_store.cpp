@@ -43,6 +43,7 @@ void SettingsStore::Clear()
     m_root = std::make_unique<Group>();
     m_path.clear();
     m_pathParts.clear();
+    m_byteOrderMark = false;
 }
 
 // ---------------------------------------------------------------------------------

@@ -111,7 +111,6 @@ bool SettingsStore::ParseUtf8(const std::string& bytes)
     if (!DecodeStrictUtf8(body, text))
     {
         Clear();
-        m_byteOrderMark = false;
         return false;
     }
     Parse(text);

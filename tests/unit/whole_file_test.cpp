@@ -317,6 +317,25 @@ std::string AttributeOf(const fs::path& path, const char* name)
 }
 } // namespace
 
+// While set, the disk cannot reserve room, as on ext3, older NFS and many FUSE file
+// systems.
+bool& NoReserving()
+{
+    static bool off = false;
+    return off;
+}
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    if (NoReserving())
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(int, int, off_t, off_t)>(dlsym(RTLD_NEXT, "fallocate"));
+    return next(fd, mode, offset, length);
+}
+
 extern "C" int fsync(int fd)
 {
     NoteSync(fd);
@@ -463,6 +482,30 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(kNew, Contents(dir / "bound.ini"));
              EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
          }},
+        {"a file bound into a read-only folder is written in place",
+         [this](const fs::path& dir) {
+             Write(dir / "bound.ini", kOld);
+             if (!Mount((dir / "bound.ini").c_str(), dir / "vexo.ini", nullptr, MS_BIND, nullptr) ||
+                 !Mount(dir.c_str(), dir, nullptr, MS_BIND | MS_REC, nullptr))
+                 return;
+             if (mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                 unsupported = std::string("remounting refused: ") + std::strerror(errno);
+         },
+         false, nullptr, true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+             EXPECT_EQ(kNew, Contents(dir / "bound.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+         }},
+        {"where the disk cannot reserve room, a longer save in place is written whole", secondLink, false,
+         [] { NoReserving() = true; }, true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+             EXPECT_EQ(kNew, Contents(dir / "backup.ini"));
+         }},
+        {"where the disk cannot reserve room, a full disk fails a save in place and takes its new end back",
+         [&](const fs::path& dir) { fullDisk(dir, true); }, false, [] { NoReserving() = true; }, false,
+         keptUnderBothNames},
         {"the user's own file whose group a new file of theirs cannot have keeps it",
          [](const fs::path& dir) {
              OwnedByNobody(dir);
