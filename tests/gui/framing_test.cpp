@@ -2,11 +2,8 @@
 // joined as TCP may deliver them, and input sizes that must not make the window wait for
 // more. What a hostile or broken lobby may send is the fault matrix's.
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <random>
-#include <thread>
 
 #include <wx/socket.h>
 #include <wx/textctrl.h>
@@ -65,36 +62,6 @@ int Occurrences(const wxString& text, const wxString& part)
 
 // Generous: CI machines may be slow and busy.
 constexpr int kWaitMs = 10000;
-
-// Has the lobby send the bytes once the time is up, unless called off first by going out
-// of scope.
-class SendUnlessCalledOff
-{
-public:
-    SendUnlessCalledOff(testlobby::TestLobby& lobby, std::string bytes, int ms)
-    {
-        m_thread = std::thread([this, &lobby, bytes = std::move(bytes), ms] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_calledOff; }))
-                lobby.SendRaw(bytes);
-        });
-    }
-    ~SendUnlessCalledOff()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_calledOff = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_calledOff = false; // guarded by m_mutex
-    std::thread m_thread;
-};
 
 class FramingTest : public LobbyTest
 {
@@ -161,7 +128,8 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadSliceAreHandledWithoutWaitingForMore)
             // may arrive in parts, and the reply take effect before the line behind it
             // is whole.) Should the window wait, they come at the deadline, so that the
             // wait fails instead of lasting the socket's own time-out of ten minutes.
-            SendUnlessCalledOff rescue(lobby, laterBytes, kWaitMs);
+            RunUnlessCalledOff rescue(std::chrono::milliseconds(kWaitMs),
+                                      [&] { lobby.SendRaw(laterBytes); });
             EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }, kWaitMs));
         }
         Send(laterBytes);

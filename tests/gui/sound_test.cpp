@@ -2,9 +2,7 @@
 // is a null sink, and whose monitor is recorded to tell what was played.
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,6 +34,9 @@ namespace
 constexpr int kRate = 22050;
 constexpr int kBytesPerSecond = kRate * 2; // 16-bit mono
 constexpr int kAmplitude = 12000;
+// What is still recorded after the first loud sample before the loudness is checked:
+// forty periods of the 440 Hz sine (a tenth of a second), each through its highest samples.
+constexpr long kPeriodsAfterLoud = 40L * kBytesPerSecond / 440;
 
 // Half a second of a 440 Hz sine, 16-bit mono PCM.
 std::string SineWav()
@@ -147,55 +147,28 @@ long FileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
 }
 
+int Sample(const std::string& raw, long at)
+{
+    return std::abs(static_cast<int>(static_cast<std::int16_t>(
+        static_cast<unsigned char>(raw[at]) | static_cast<unsigned char>(raw[at + 1]) << 8)));
+}
+
 int Peak(const std::string& raw, long from, long to)
 {
     int peak = 0;
     for (long i = from & ~1L; i + 1 < to && i + 1 < static_cast<long>(raw.size()); i += 2)
-    {
-        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) |
-                                                      static_cast<unsigned char>(raw[i + 1]) << 8);
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
+        peak = std::max(peak, Sample(raw, i));
     return peak;
 }
 
-// A beep returns at once; one that keeps the caller, as a loop retrying the connection
-// would, ends the run with its name within seconds instead of at the suite's timeout.
-class Watchdog
+// Where the first sample from `from` on louder than `level` is recorded; -1 for none yet.
+long FirstLouder(const std::string& raw, long from, int level)
 {
-public:
-    Watchdog(std::string what, std::chrono::seconds limit)
-        : m_thread([this, what = std::move(what), limit] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_wake.wait_for(lock, limit, [this] { return m_done; }))
-              {
-                  std::fprintf(stderr, "did not return within %lld s: %s\n",
-                               static_cast<long long>(limit.count()), what.c_str());
-                  std::lock_guard<std::mutex> children(g_childrenMutex);
-                  for (const pid_t child : g_children)
-                      kill(child, SIGKILL);
-                  std::abort();
-              }
-          })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_done = false;
-    std::thread m_thread; // last: started once the rest is ready
-};
+    for (long i = from & ~1L; i + 1 < static_cast<long>(raw.size()); i += 2)
+        if (Sample(raw, i) > level)
+            return i;
+    return -1;
+}
 
 class BeepSoundTest : public testing::Test
 {
@@ -249,25 +222,39 @@ protected:
         return recorder;
     }
 
+    // A beep returns at once; one that keeps the caller, as a loop retrying the connection
+    // would, ends the run with its name within seconds instead of at the suite's timeout.
     static void Beep(const std::string& path)
     {
-        Watchdog watchdog("a beep of \"" + path + "\"", std::chrono::seconds(10));
+        const RunUnlessCalledOff watchdog(std::chrono::seconds(10), [path] {
+            std::fprintf(stderr, "a beep of \"%s\" did not return within 10 s\n", path.c_str());
+            std::lock_guard<std::mutex> children(g_childrenMutex);
+            for (const pid_t child : g_children)
+                kill(child, SIGKILL);
+            std::abort();
+        });
         PlayBeepSound(path);
     }
 
-    // A beep of the sine is heard once: recorded from its start until a sample is at least
-    // half as loud as the sine (or for the wait's length), none louder than the sine.
+    // A beep of the sine is heard once: recorded from its start until some periods after
+    // the first sample at least half as loud as the sine (or for the waits' length), none
+    // louder than the sine.
     void ExpectBeepHeard(const std::string& monitor, Child& recorder)
     {
         SCOPED_TRACE("recorded into " + monitor);
         const long from = FileSize(monitor);
         Beep(dir + "/sine.wav");
-        WaitFor([&] { return Peak(ReadFile(monitor), from, LONG_MAX) > kAmplitude / 2; });
+        long loud = -1;
+        WaitFor([&] { return (loud = FirstLouder(ReadFile(monitor), from, kAmplitude / 2)) >= 0; });
+        if (loud >= 0)
+            WaitFor([&] { return FileSize(monitor) >= loud + kPeriodsAfterLoud; });
         recorder.Stop(SIGINT); // flushes what it holds
         const std::string raw = ReadFile(monitor);
         const int peak = Peak(raw, from, static_cast<long>(raw.size()));
         EXPECT_GT(peak, kAmplitude / 2);
         EXPECT_LT(peak, kAmplitude * 5 / 4);
+        EXPECT_GE(static_cast<long>(raw.size()), loud + kPeriodsAfterLoud)
+            << "too little recorded after the first loud sample";
     }
 
     // A server started in place of the one before, and a beep heard through it.

@@ -1,14 +1,20 @@
-// Small helpers the unit and GUI tests share: lists, account keys, UTF-16 bytes, and
-// guards that put the process environment back however a test ends.
+// Small helpers the unit and GUI tests share: lists, account keys, UTF-16 bytes, guards
+// that put the process environment back however a test ends, and a call made later on a
+// thread of its own.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -108,4 +114,60 @@ private:
     std::filesystem::path m_root;
     ScopedEnv m_home;
     ScopedEnv m_config;
+};
+
+// Runs the action on a thread of its own once the delay has passed, unless called off
+// first by going out of scope: a watchdog that ends a stuck run with a name, or bytes
+// that must come while the main thread is busy. Postpone starts the delay again, for a
+// watchdog that is fed as long as all goes well.
+class RunUnlessCalledOff
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    RunUnlessCalledOff(Clock::duration delay, std::function<void()> action)
+        : m_delay(delay), m_due(Clock::now() + delay),
+          m_thread([this, action = std::move(action)] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              while (!m_calledOff)
+              {
+                  const Clock::time_point due = m_due;
+                  if (Clock::now() >= due)
+                  {
+                      lock.unlock();
+                      action();
+                      return;
+                  }
+                  m_wake.wait_until(lock, due);
+              }
+          })
+    {
+    }
+
+    ~RunUnlessCalledOff()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_calledOff = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    RunUnlessCalledOff(const RunUnlessCalledOff&) = delete;
+    RunUnlessCalledOff& operator=(const RunUnlessCalledOff&) = delete;
+
+    void Postpone()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_due = Clock::now() + m_delay;
+    }
+
+private:
+    const Clock::duration m_delay;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Clock::time_point m_due; // guarded by m_mutex
+    bool m_calledOff = false; // guarded by m_mutex
+    std::thread m_thread;     // last: started once the rest is ready
 };
