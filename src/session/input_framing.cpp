@@ -134,9 +134,13 @@ void MainFrame::OnIdle(wxIdleEvent& event)
     // them, as the toolkit handles the events that handlers queue before it returns to
     // the main loop. While a slice's message box is up, the slice goes on once the box is
     // answered.
+    // A Yield would drop the toolkit's idle source until something wakes it again; the
+    // program calls none.
     if (m_readAtClose.empty() || m_handlingInput)
         return;
     OnSocketInput();
+    // The toolkit wakes idle by itself after a slice whose lines change the view's size,
+    // but not after slices inside a long line, which show nothing.
     if (!m_readAtClose.empty())
         event.RequestMore();
 }
@@ -202,6 +206,9 @@ void MainFrame::HandleInputSlice(const std::string& received)
                 // Framed after the rest of this slice, on the next turns.
                 m_readAtClose = ReadArrived(*m_socket, kMostReadAtClose);
                 m_socket->Close();
+                // In wxGTK idle events come after this anyway (socket events are handled
+                // from the idle handler, and the closed box's events wake it), but only
+                // a wake-up is promised to bring them.
                 if (!m_readAtClose.empty())
                     wxWakeUpIdle();
             }

@@ -3,16 +3,13 @@
 // and in order, and leave the client working for the next line.
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,9 +23,11 @@
 #include "dialog_script.h"
 #include "lobby_fixture.h"
 #include "mainwindow/ids.h"
+#include "platform/gtk_text_view.h"
 #include "profile/WhoisDialog.h"
 #include "session/framing.h"
 #include "session/login_reply.h"
+#include "text/word_breaks.h"
 #include "wire.h"
 
 using namespace std::string_literals;
@@ -64,6 +63,7 @@ constexpr auto kLongestStallBehindRefusal = std::chrono::seconds(2) * kSanitizer
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
+constexpr int kHangMs = std::chrono::milliseconds(kHang).count();
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,69 +76,79 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
-// Times how long the window takes to answer, throughout a row: a GLib timeout notes each
-// time the main loop runs it. Input, paint and the X server's pings are handled by that
-// loop too, so a handler, or a chain of them, that keeps the loop from turning shows as
-// a long gap. (A call posted to the window would not: the toolkit runs the events that
-// handlers queue before it returns to the main loop, and such a call among them.) A
-// thread of its own ends the run with the row's name when the loop stops for good,
-// instead of leaving CI to time out without one.
+// Times how long the window takes to answer while it works on a row: a GLib timeout
+// notes each time the main loop runs it. Input, paint and the X server's pings are
+// handled by that loop too, so a handler, or a chain of them, that keeps the loop from
+// turning shows as a long gap. (A call posted to the window would not: the toolkit runs
+// the events that handlers queue before it returns to the main loop, and such a call
+// among them.) The test's own work on the main thread is not the window's: it is timed
+// only until the row's last line is seen, and not while the test blocks on purpose.
+// A hang guard ends the run with the row's name when the loop stops for good, instead of
+// leaving CI to time out without one.
 class Watchdog
 {
 public:
-    explicit Watchdog(std::string row) : m_last(Clock::now())
+    explicit Watchdog(const std::string& row)
+        : m_last(Clock::now()), m_hang(kHang, [row] {
+              std::fprintf(stderr, "hung on: %s\n", row.c_str());
+              std::abort();
+          })
     {
         m_source = g_timeout_add(10, &Watchdog::Tick, this);
-        m_thread = std::thread([this, row = std::move(row)] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            while (!m_stop)
-            {
-                if (Clock::now() - m_last > kHang)
-                {
-                    std::fprintf(stderr, "hung on: %s\n", row.c_str());
-                    std::abort();
-                }
-                m_wake.wait_for(lock, std::chrono::milliseconds(100));
-            }
-        });
     }
 
-    ~Watchdog()
+    ~Watchdog() { g_source_remove(m_source); }
+
+    // Ends the timing: the longest the main loop went without turning while timed.
+    Clock::duration Stop()
     {
-        g_source_remove(m_source);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
+        Pause();
+        m_stopped = true;
+        return m_longest;
     }
 
-    // The longest the main loop has gone without turning so far, the current wait included.
-    Clock::duration LongestWait()
+    // Leaves out what the test does meanwhile on the main thread.
+    class Paused
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::max(m_longest, Clock::now() - m_last);
-    }
+    public:
+        explicit Paused(Watchdog& watchdog) : m_watchdog(watchdog) { m_watchdog.Pause(); }
+        ~Paused() { m_watchdog.Resume(); }
+
+    private:
+        Watchdog& m_watchdog;
+    };
 
 private:
     static gboolean Tick(gpointer self)
     {
         auto& watchdog = *static_cast<Watchdog*>(self);
-        std::lock_guard<std::mutex> lock(watchdog.m_mutex);
+        watchdog.m_hang.Postpone();
         const Clock::time_point now = Clock::now();
-        watchdog.m_longest = std::max(watchdog.m_longest, now - watchdog.m_last);
+        if (!watchdog.m_paused)
+            watchdog.m_longest = std::max(watchdog.m_longest, now - watchdog.m_last);
         watchdog.m_last = now;
         return G_SOURCE_CONTINUE;
     }
 
+    void Pause()
+    {
+        if (!m_paused)
+            m_longest = std::max(m_longest, Clock::now() - m_last);
+        m_paused = true;
+    }
+
+    void Resume()
+    {
+        m_paused = m_stopped;
+        m_last = Clock::now();
+    }
+
     guint m_source = 0;
-    std::mutex m_mutex;
-    Clock::time_point m_last;    // guarded by m_mutex
-    Clock::duration m_longest{}; // guarded by m_mutex
-    bool m_stop = false;         // guarded by m_mutex
-    std::condition_variable m_wake;
-    std::thread m_thread;
+    Clock::time_point m_last;
+    Clock::duration m_longest{};
+    bool m_paused = false;
+    bool m_stopped = false;
+    RunUnlessCalledOff m_hang;
 };
 
 std::string Repeat(char c, size_t count)
@@ -224,6 +234,13 @@ protected:
         return WaitFor([&] { return *answered; }, kDeadlineMs);
     }
 
+    static wxString WithoutStamp(wxString line)
+    {
+        if (line.length() >= 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ')
+            line.erase(0, 11);
+        return line;
+    }
+
     // The chat's lines as received, each without the time stamp that event lines begin with.
     std::vector<wxString> ChatLines()
     {
@@ -235,10 +252,7 @@ protected:
             size_t end = text.find('\n', start);
             if (end == wxString::npos)
                 end = text.length();
-            wxString line = text.substr(start, end - start);
-            if (line.length() >= 11 && line[0] == '[' && line[9] == ']' && line[10] == ' ')
-                line.erase(0, 11);
-            lines.push_back(line);
+            lines.push_back(WithoutStamp(text.substr(start, end - start)));
             start = end + 1;
         }
         return lines;
@@ -252,6 +266,7 @@ protected:
             SCOPED_TRACE(row.fault);
             const Clock::time_point started = Clock::now();
             Watchdog watchdog(row.fault);
+            m_watchdog = &watchdog;
             ConnectUnanswered();
             ClickMenu(ID_DELETE_CHAT);
             std::unique_ptr<DialogScript> script;
@@ -284,12 +299,12 @@ protected:
             EXPECT_TRUE(Answers()) << "no answer after the fault";
 
             Send(ServerLine("/info after"));
-            EXPECT_TRUE(WaitFor(
-                [&] {
-                    const std::vector<wxString> lines = ChatLines();
-                    return !lines.empty() && lines.back() == "after";
-                },
-                kDeadlineMs));
+            EXPECT_TRUE(WaitFor([&] { return LastChatLine() == "after"; }, kDeadlineMs));
+            // The window's work on the row is over; the checks below are the test's.
+            const Clock::duration stall = watchdog.Stop();
+            m_watchdog = nullptr;
+            EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
+
             std::vector<wxString> expected{"before"};
             expected.insert(expected.end(), row.shown.begin(), row.shown.end());
             expected.push_back("after");
@@ -298,15 +313,43 @@ protected:
             if (row.check)
                 row.check();
 
-            const Clock::duration stall = watchdog.LongestWait();
-            EXPECT_LT(Seconds(stall), Seconds(row.longestStall)) << "seconds without an answer";
             std::printf("  %-66s %6.2f s, longest without an answer %5.2f s\n", row.fault,
                         Seconds(Clock::now() - started), Seconds(stall));
         }
     }
 
+    // The chat's last line as ChatLines gives it, read from the view's last line alone:
+    // waits poll it while the window is timed, and all of a long chat takes long to read.
+    wxString LastChatLine()
+    {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(NativeTextView(*MainFrameProbe::ChatView(*frame)));
+        // The last line is the empty one after the last line feed.
+        const int lines = gtk_text_buffer_get_line_count(buffer);
+        if (lines < 2)
+            return wxString();
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_line(buffer, &start, lines - 2);
+        end = start;
+        gtk_text_iter_forward_to_line_end(&end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+        wxString line = wxString::FromUTF8(text);
+        g_free(text);
+        line.Replace(wxString(kViewBreak), wxString());
+        return WithoutStamp(line);
+    }
+
+    // Blocks the main thread on purpose, so outside the row's timing.
+    void SendAllWaiting(const std::string& bytes)
+    {
+        const Watchdog::Paused unwatched(*m_watchdog);
+        LobbyTest::SendAllWaiting(bytes);
+    }
+
     bool Connected() { return MainFrameProbe::Socket(*frame)->IsConnected(); }
     std::string& Pending() { return MainFrameProbe::PendingInput(*frame); }
+
+private:
+    Watchdog* m_watchdog = nullptr; // the running row's
 };
 
 } // namespace
@@ -592,19 +635,26 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
         colourShownAfterRefusal.push_back(shown);
     }
 
+    // Most slices of a long line show nothing, so that nothing in the toolkit asks for
+    // the next one: only the window itself can.
+    const std::string longLine = Repeat('y', 900000);
+
+    // Only the main loop turns while the lines come, as in the program, so that what
+    // shows them is the window's own idle handler, not the waiting test. A slow, busy
+    // machine needs long for them; the window answering is the stall bound's to tell.
+    const auto sendAllWaiting = [&](const std::string& bytes, const wxString& last) {
+        EnlargeReceiveBuffer(8 << 20);
+        SendAllWaiting(refused + bytes);
+        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == last; }, kHangMs));
+    };
     RunRows({
         {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
-         [&] {
-             EnlargeReceiveBuffer(8 << 20);
-             SendAllWaiting(refused + colourAfterRefusal);
-             ASSERT_TRUE(WaitFor(
-                 [&] {
-                     const std::vector<wxString> lines = ChatLines();
-                     return !lines.empty() && lines.back() == colourShownAfterRefusal.back();
-                 },
-                 kDeadlineMs));
-         },
+         [&] { sendAllWaiting(colourAfterRefusal, colourShownAfterRefusal.back()); },
          colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
+         kLongestStallBehindRefusal},
+        {"a refusal, then a line of 900,000 characters and a line, all waiting",
+         [&] { sendAllWaiting(ServerLine("/info " + longLine) + ServerLine("/info next"), "next"); },
+         {wxString(longLine), "next"}, "Logging in...", nullptr, {"Error: Invalid password"},
          kLongestStallBehindRefusal},
     });
 }

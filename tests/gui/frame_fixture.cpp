@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include <glib.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -32,6 +33,28 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         wxTheApp->ProcessIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool WaitOnMainLoop(const std::function<bool()>& condition, int timeoutMs)
+{
+    // Returns an iteration that found nothing else to do, so that the clock is read again.
+    const guint wake = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool held = false;
+    for (;;)
+    {
+        held = condition();
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            held = false;
+            break;
+        }
+        if (held)
+            break;
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    g_source_remove(wake);
+    return held;
 }
 
 void PumpEvents(int milliseconds)

@@ -17,6 +17,11 @@ class wxTextCtrl;
 // also when the condition came true during a turn of the loop that overran it.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+// The same, turning only GLib's main loop, as the program's own loop does: WaitFor's
+// Yield drops the toolkit's idle source and runs idle handlers itself, so work that the
+// program asks for from its idle handler would be done by the waiting test instead.
+bool WaitOnMainLoop(const std::function<bool()>& condition, int timeoutMs = 10000);
+
 // Lets pending events run for a short while (for "nothing happens" checks).
 void PumpEvents(int milliseconds = 50);
 

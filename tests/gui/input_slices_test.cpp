@@ -204,7 +204,9 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
              DialogScript script;
              InfoStep& notice = script.ExpectInfo().PressOk();
              SendAllWaiting(refused + burst.bytes);
-             ASSERT_TRUE(WaitFor([&] { return notice.Came() && !Chat().empty(); }));
+             // The slices come from the window's idle handler, turned by the main loop
+             // alone as in the program.
+             ASSERT_TRUE(WaitOnMainLoop([&] { return notice.Came() && !Chat().empty(); }));
              shownBefore = Chat();
              ASSERT_LT(shownBefore.length(), burst.chat.length())
                  << "the read-ahead was over at the first turn";
