@@ -211,9 +211,8 @@ TEST_F(SessionMenuTest, LogoutWhileConnectingAbandonsTheAttempt)
     ASSERT_EQ("Connecting to server...", StatusText());
 
     ClickMenu(ID_LOGOUT);
-    // Either the attempt logs in after all, or the lobby sees it closed.
-    EXPECT_TRUE(WaitFor([&] { return !lobby.Logins().empty() || !lobby.ClientConnected(); }));
-    PumpEvents(100);
+    // A login sent before the close reaches the lobby ahead of it.
+    EXPECT_TRUE(WaitFor([&] { return !lobby.ClientConnected(); }));
     EXPECT_TRUE(lobby.Logins().empty());
     EXPECT_EQ("Not connected", StatusText());
 }
