@@ -115,6 +115,7 @@ TEST_F(SessionMenuTest, CancelAtEitherDialogLeavesTheSessionAsItWas)
     ASSERT_TRUE(LogIn("me"));
     const wxString status = StatusText();
     const wxString chat = Chat();
+    NewCommands();
 
     DialogScript script;
     script.ExpectInput().PressCancel();
@@ -123,7 +124,8 @@ TEST_F(SessionMenuTest, CancelAtEitherDialogLeavesTheSessionAsItWas)
     ClickMenu(ID_LOGIN_AS);
     ClickMenu(ID_LOGIN_AS);
     script.Verify();
-    PumpEvents(50);
+    // The marker goes over the same connection, after anything the window still had to do.
+    EXPECT_TRUE(NewCommands().empty());
     EXPECT_EQ(status, StatusText());
     EXPECT_EQ(chat, Chat());
     EXPECT_EQ(1, lobby.Connections());
@@ -256,9 +258,10 @@ TEST_F(SessionMenuTest, AutologinLogsInWithTheNamedAccountsPasswordServerAndPort
         EXPECT_EQ(row.login != nullptr, AutoLoginTicked());
         if (row.login == nullptr)
         {
-            PumpEvents(100);
             EXPECT_EQ("Not connected", StatusText());
-            EXPECT_EQ(connections, lobby.Connections());
+            // Had the start connected, a login that follows would be the second.
+            ASSERT_TRUE(LogIn());
+            EXPECT_EQ(connections + 1, lobby.Connections());
         }
         else
         {
