@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -44,6 +45,22 @@ void PumpEvents(int milliseconds)
         wxTheApp->ProcessIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+bool WaitForQueuedWork(int timeoutMs)
+{
+    // Shared with the callbacks, which may outlive a wait that gave up.
+    const auto pending = std::make_shared<bool>(false);
+    const auto idle = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([pending] { *pending = true; });
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer ran) -> gboolean {
+            **static_cast<std::shared_ptr<bool>*>(ran) = true;
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<bool>(idle), [](gpointer ran) { delete static_cast<std::shared_ptr<bool>*>(ran); });
+    return WaitFor([&] { return *pending && *idle; }, timeoutMs);
 }
 
 std::string ReadFile(const std::string& path)

@@ -385,7 +385,7 @@ TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasT
         description->SetInsertionPoint(at);
         description->WriteText("XYZ");
     }
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(text, description->GetValue());
 
     // With room for two, an insertion keeps its first two characters and nothing else.
@@ -395,7 +395,7 @@ TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasT
     description->WriteText("XYZ");
     description->SetInsertionPoint(0);
     description->WriteText("Q");
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(text.Left(50) + "XY" + text.Mid(50), description->GetValue());
 }
 
@@ -408,7 +408,7 @@ TEST_F(WhoisDialogTest, LongReceivedDescriptionIsKeptButCannotGrow)
     EXPECT_EQ(299u, description->GetValue().length());
     description->SetInsertionPointEnd();
     description->WriteText("y");
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(299u, description->GetValue().length());
 }
 
