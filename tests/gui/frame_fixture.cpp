@@ -126,7 +126,8 @@ MainFrame& FrameTest::OpenFrame()
 {
     frame = new MainFrame("vexo2.1", wxDefaultPosition, wxSize(720, 480));
     frame->Show(true);
-    PumpEvents(20);
+    // What showing queued (the layout among it) has run before the test acts.
+    EXPECT_TRUE(WaitForQueuedWork());
     return *frame;
 }
 
