@@ -7,11 +7,11 @@
 #include "dialogs/InputDialog.h"
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
-#include "text/account_key.h"
+#include "support/test_support.h"
 
 namespace
 {
-const wxString kBobColour = "accounts/" + EncodeBase64("bob", false) + "/chatcolor";
+const wxString kBobColour = "accounts/" + Key("bob") + "/chatcolor";
 
 class ChatColourTest : public FrameTest
 {
@@ -20,7 +20,7 @@ protected:
     // settings file holds.
     void OpenAsBob(const std::string& storedColour)
     {
-        std::string ini = "[accounts/" + EncodeBase64("bob", false).ToStdString() + "]\nserver=h\n";
+        std::string ini = "[accounts/" + Key("bob").ToStdString() + "]\nserver=h\n";
         if (!storedColour.empty())
             ini += "chatcolor=" + storedColour + "\n";
         WriteSettings(ini);

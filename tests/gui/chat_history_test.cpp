@@ -183,8 +183,8 @@ TEST_F(ChatHistoryTest, LongLinesWrapAndAreLoggedAndSavedAsReceived)
         SCOPED_TRACE(c.name);
         ClickMenu(ID_DELETE_CHAT);
         Show(c.line);
-        PumpEvents(50);
-        EXPECT_LT(LongestRow(view), view->GetClientSize().GetWidth()) << "a row is not wrapped";
+        EXPECT_TRUE(WaitFor([&] { return LongestRow(view) < view->GetClientSize().GetWidth(); }, 5000))
+            << "a row is not wrapped: " << LongestRow(view);
 
         SaveAs("long.txt");
         EXPECT_TRUE(ReadFile("long.txt") == c.shown.utf8_string() + "\n");

@@ -91,15 +91,13 @@ TEST_F(FrameTest, EmptyTemplateShowsNothingAndLeavesTheFocus)
     MainFrame& f = OpenFrame();
     wxTextCtrl* view = MainFrameProbe::ChatView(f);
     view->SetFocus();
-    PumpEvents(20);
-    const wxWindow* focused = wxWindow::FindFocus();
-    ASSERT_EQ(view, focused);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == view; }, 5000));
 
     f.ShowLine("", "a", "b", "c", "d");
     EXPECT_EQ("", view->GetValue());
     EXPECT_EQ(kHtmlLogHeader, MainFrameProbe::HtmlLog(f));
     EXPECT_TRUE(MainFrameProbe::HeldLines(f).empty());
-    EXPECT_EQ(focused, wxWindow::FindFocus());
+    EXPECT_EQ(view, wxWindow::FindFocus());
 
     // A template that fills to nothing is still a line.
     f.ShowLine("<%0>", "", "", "", "");
@@ -147,7 +145,7 @@ TEST_F(FrameTest, LastLinesStayInViewAsTheChatGrows)
 
     for (int i = 0; i < 3; ++i)
         show(i);
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(0, topRow());
 
     // Lines arriving one by one, the view drawn in between, as from the socket: a line

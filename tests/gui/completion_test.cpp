@@ -226,7 +226,8 @@ TEST_F(CompletionTest, RealKeystrokesCompleteAndBackspaceKeepsTheTypedName)
     SetRecentNames({"alice", "Alan"});
     frame->Raise();
     input->SetFocus();
-    PumpEvents(50);
+    // Keys go where the focus is; whether the display delivers them is checked below.
+    WaitFor([&] { return wxWindow::FindFocus() == input; }, 3000);
     wxUIActionSimulator keyboard;
     keyboard.Char('/');
     if (!WaitFor([&] { return input->GetValue() == "/"; }, 3000))
@@ -239,6 +240,6 @@ TEST_F(CompletionTest, RealKeystrokesCompleteAndBackspaceKeepsTheTypedName)
     keyboard.Char(WXK_BACK);
     ASSERT_TRUE(WaitFor([&] { return input->GetValue() == "/whois \"A"; }, 5000))
         << input->GetValue();
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     ExpectLine("/whois \"A", "");
 }

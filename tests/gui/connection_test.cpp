@@ -18,7 +18,7 @@ using namespace std::string_literals;
 
 namespace
 {
-const wxString kDemoGroup = "accounts/" + EncodeBase64("demo", false);
+const wxString kDemoGroup = "accounts/" + Key("demo");
 
 class ConnectionTest : public LobbyTest
 {
@@ -151,9 +151,11 @@ TEST_F(ConnectionTest, AttemptsThatFailAtOnceStillAskToReconnect)
         EXPECT_EQ("Not connected", StatusText());
         script.Verify();
     }
-    PumpEvents(200);
-    EXPECT_EQ(0, lobby.Connections());
     EXPECT_FALSE(Connected());
+    // The lobby takes connections in the order they come: had an attempt reached it, a
+    // login that follows would be its second.
+    ASSERT_TRUE(LogIn());
+    EXPECT_EQ(1, lobby.Connections());
 }
 
 TEST_F(ConnectionTest, ReconnectWithoutServerAndPortInTheGroupUsesTheDefaults)
@@ -193,11 +195,11 @@ TEST_F(ConnectionTest, LossAfterLoginShowsTheOwnNameLeavingAndNoAnswersNo)
     EXPECT_EQ(0u, Users().GetCount());
     EXPECT_EQ(0u, MainFrameProbe::ChannelChoice(*frame)->GetCount());
 
-    PumpEvents(200);
-    EXPECT_EQ(1, lobby.Connections());
-    EXPECT_EQ("Not connected", StatusText());
     // A lost connection keeps the name: the next reconnect or Login as uses it.
     EXPECT_EQ("demo", MainFrameProbe::UserName(*frame));
+    // Had the answer reconnected, a login that follows would be the lobby's third.
+    ASSERT_TRUE(LogIn());
+    EXPECT_EQ(2, lobby.Connections());
 }
 
 TEST_F(ConnectionTest, ConnectingWhileConnectedDropsTheOldConnectionSilently)
@@ -231,7 +233,7 @@ TEST_F(ConnectionTest, ConnectingWhileConnectedDropsTheOldConnectionSilently)
 
 TEST_F(ConnectionTest, AutoLoginCheckMarkFollowsTheAccountOfEachConnection)
 {
-    const std::string autoLogin = "autologin=" + EncodeBase64("demo", false).ToStdString() + "\n";
+    const std::string autoLogin = "autologin=" + Key("demo").ToStdString() + "\n";
     // The window logs in by itself at start: send that attempt to the lobby too.
     lobby.NeverAnswer();
     WriteSettings(autoLogin + AccountSettings("demo"));
@@ -278,6 +280,6 @@ TEST_F(ConnectionTest, WindowClosingWhileTheConnectionDropsAsksNothing)
     // deleted; a reconnect question then would run a nested loop in which the window is
     // deleted under its own handler.
     ASSERT_TRUE(lobby.WaitForDisconnect(5000));
+    // Closing waits until no window is left: a question would be one.
     CloseFrame();
-    PumpEvents(200);
 }

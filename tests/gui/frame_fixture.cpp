@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -69,6 +70,22 @@ void PumpEvents(int milliseconds)
     }
 }
 
+bool WaitForQueuedWork(int timeoutMs)
+{
+    // Shared with the callbacks, which may outlive a wait that gave up.
+    const auto pending = std::make_shared<bool>(false);
+    const auto idle = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([pending] { *pending = true; });
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer ran) -> gboolean {
+            **static_cast<std::shared_ptr<bool>*>(ran) = true;
+            return G_SOURCE_REMOVE;
+        },
+        new std::shared_ptr<bool>(idle), [](gpointer ran) { delete static_cast<std::shared_ptr<bool>*>(ran); });
+    return WaitFor([&] { return *pending && *idle; }, timeoutMs);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -132,7 +149,8 @@ MainFrame& FrameTest::OpenFrame()
 {
     frame = new MainFrame("vexo2.1", wxDefaultPosition, wxSize(720, 480));
     frame->Show(true);
-    PumpEvents(20);
+    // What showing queued (the layout among it) has run before the test acts.
+    EXPECT_TRUE(WaitForQueuedWork());
     return *frame;
 }
 

@@ -25,6 +25,11 @@ bool WaitOnMainLoop(const std::function<bool()>& condition, int timeoutMs = 1000
 // Lets pending events run for a short while (for "nothing happens" checks).
 void PumpEvents(int milliseconds = 50);
 
+// Waits until the work queued so far has run: pending events and CallAfter calls, then
+// the main loop's idle work (layout and drawing among it), which runs before a source of
+// the lowest priority. A check that something does not follow an action comes after it.
+bool WaitForQueuedWork(int timeoutMs = 5000);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 

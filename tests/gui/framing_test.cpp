@@ -106,7 +106,9 @@ TEST_F(FramingTest, LinesArriveWholeAndInTheirOrderAmongRecords)
         ClickMenu(ID_DELETE_CHAT);
         c.send();
         EXPECT_TRUE(WaitFor([&] { return ChatText().StartsWith(c.chat) && lobby.AllSent(); }));
-        PumpEvents(100);
+        // A line of its own behind them: once it shows, any line they still held would have.
+        Send(ServerLine("/send \"carl\" \"end\""));
+        EXPECT_TRUE(WaitFor([&] { return ChatText().EndsWith("carl: end\n"); })) << ChatText();
         EXPECT_TRUE(ChatText().StartsWith(c.chat)) << ChatText();
         EXPECT_EQ(c.lines, Occurrences(ChatText(), "bob: "));
         EXPECT_TRUE(Pending().empty());

@@ -9,7 +9,7 @@
 #include "mainwindow/ids.h"
 #include "session/account_settings.h"
 #include "session_fixture.h"
-#include "text/account_key.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -31,8 +31,6 @@ protected:
         input->ChangeValue(text);
         SendCommandEvent(input, wxEVT_TEXT_ENTER, ID_INPUT_LINE);
     }
-
-    bool Ignored(const wxString& name) { return Config().HasEntry("ignored/" + EncodeBase64(name, false)); }
 
     wxTextCtrl* input = nullptr;
     wxListBox* users = nullptr;

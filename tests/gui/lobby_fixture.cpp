@@ -12,7 +12,7 @@
 #include <wx/socket.h>
 #include <wx/statusbr.h>
 
-#include "text/account_key.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -141,6 +141,6 @@ std::string LobbyTest::Port() const
 
 std::string LobbyTest::AccountSettings(const wxString& name, const std::string& extra) const
 {
-    return "[accounts/" + EncodeBase64(name, false).ToStdString() + "]\nserver=127.0.0.1\nport=" +
+    return "[accounts/" + Key(name).ToStdString() + "]\nserver=127.0.0.1\nport=" +
            Port() + "\n" + extra;
 }

@@ -36,6 +36,8 @@ protected:
 
     wxString Chat() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
     SettingsStore& Config() { return *MainFrameProbe::Config(*frame); }
+    // Whether the user's entry is in the ignore list of the settings in memory.
+    bool Ignored(const wxString& name) { return Config().HasEntry("ignored/" + Key(name)); }
 
 private:
     int m_markers = 0;

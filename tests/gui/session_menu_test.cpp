@@ -115,6 +115,7 @@ TEST_F(SessionMenuTest, CancelAtEitherDialogLeavesTheSessionAsItWas)
     ASSERT_TRUE(LogIn("me"));
     const wxString status = StatusText();
     const wxString chat = Chat();
+    NewCommands();
 
     DialogScript script;
     script.ExpectInput().PressCancel();
@@ -123,7 +124,8 @@ TEST_F(SessionMenuTest, CancelAtEitherDialogLeavesTheSessionAsItWas)
     ClickMenu(ID_LOGIN_AS);
     ClickMenu(ID_LOGIN_AS);
     script.Verify();
-    PumpEvents(50);
+    // The marker goes over the same connection, after anything the window still had to do.
+    EXPECT_TRUE(NewCommands().empty());
     EXPECT_EQ(status, StatusText());
     EXPECT_EQ(chat, Chat());
     EXPECT_EQ(1, lobby.Connections());
@@ -211,9 +213,8 @@ TEST_F(SessionMenuTest, LogoutWhileConnectingAbandonsTheAttempt)
     ASSERT_EQ("Connecting to server...", StatusText());
 
     ClickMenu(ID_LOGOUT);
-    // Either the attempt logs in after all, or the lobby sees it closed.
-    EXPECT_TRUE(WaitFor([&] { return !lobby.Logins().empty() || !lobby.ClientConnected(); }));
-    PumpEvents(100);
+    // A login sent before the close reaches the lobby ahead of it.
+    EXPECT_TRUE(WaitFor([&] { return !lobby.ClientConnected(); }));
     EXPECT_TRUE(lobby.Logins().empty());
     EXPECT_EQ("Not connected", StatusText());
 }
@@ -257,9 +258,10 @@ TEST_F(SessionMenuTest, AutologinLogsInWithTheNamedAccountsPasswordServerAndPort
         EXPECT_EQ(row.login != nullptr, AutoLoginTicked());
         if (row.login == nullptr)
         {
-            PumpEvents(100);
             EXPECT_EQ("Not connected", StatusText());
-            EXPECT_EQ(connections, lobby.Connections());
+            // Had the start connected, a login that follows would be the second.
+            ASSERT_TRUE(LogIn());
+            EXPECT_EQ(connections + 1, lobby.Connections());
         }
         else
         {

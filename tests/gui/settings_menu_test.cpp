@@ -14,7 +14,7 @@
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
-#include "text/account_key.h"
+#include "support/test_support.h"
 
 namespace
 {
@@ -45,7 +45,7 @@ TEST_F(SettingsMenuTest, DisableSlapsExistsExactlyWhileTicked)
 
 TEST_F(SettingsMenuTest, AutoLoginNeedsAUserAndNamesTheOwnAccount)
 {
-    const wxString other = EncodeBase64("other", false);
+    const wxString other = Key("other");
     Open("");
     // Written after the start, which would otherwise log "other" in at once.
     MainFrameProbe::Config(*frame)->Write("autologin", other);
@@ -57,7 +57,7 @@ TEST_F(SettingsMenuTest, AutoLoginNeedsAUserAndNamesTheOwnAccount)
     MainFrameProbe::UserName(*frame) = "me";
     ClickMenu(ID_AUTO_LOGIN);
     EXPECT_TRUE(Ticked(ID_AUTO_LOGIN));
-    EXPECT_EQ(EncodeBase64("me", false), Read("autologin"));
+    EXPECT_EQ(Key("me"), Read("autologin"));
     ClickMenu(ID_AUTO_LOGIN);
     EXPECT_FALSE(Exists("autologin"));
 }

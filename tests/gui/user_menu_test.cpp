@@ -8,7 +8,6 @@
 #include "mainwindow/ids.h"
 #include "session_fixture.h"
 #include "support/test_support.h"
-#include "text/account_key.h"
 
 namespace
 {
@@ -35,8 +34,6 @@ protected:
         for (const char* name : names)
             frame->AddUserToLists(name);
     }
-
-    bool Ignored(const wxString& name) { return Config().HasEntry("ignored/" + EncodeBase64(name, false)); }
 
     wxListBox* users = nullptr;
     wxListBox* ignored = nullptr;

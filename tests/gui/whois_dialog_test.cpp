@@ -385,7 +385,7 @@ TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasT
         description->SetInsertionPoint(at);
         description->WriteText("XYZ");
     }
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(text, description->GetValue());
 
     // With room for two, an insertion keeps its first two characters and nothing else.
@@ -395,7 +395,7 @@ TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasT
     description->WriteText("XYZ");
     description->SetInsertionPoint(0);
     description->WriteText("Q");
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(text.Left(50) + "XY" + text.Mid(50), description->GetValue());
 }
 
@@ -408,7 +408,7 @@ TEST_F(WhoisDialogTest, LongReceivedDescriptionIsKeptButCannotGrow)
     EXPECT_EQ(299u, description->GetValue().length());
     description->SetInsertionPointEnd();
     description->WriteText("y");
-    PumpEvents(50);
+    ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(299u, description->GetValue().length());
 }
 
@@ -492,8 +492,11 @@ TEST_F(WhoisDialogTest, EveryWayOfClosingDestroysWithoutSending)
             close(d);
             EXPECT_TRUE(Gone(ref));
         }
-    PumpEvents(50);
-    EXPECT_EQ("", lobby.Received());
+    // Whatever a closing window wrote is on the connection ahead of this.
+    const std::string marker = "marker";
+    lobby.client->Write(marker.data(), marker.size());
+    ASSERT_TRUE(WaitFor([&] { return wxString(lobby.Received()).EndsWith(marker); }, 5000));
+    EXPECT_EQ(marker, lobby.Received());
 }
 
 TEST_F(WhoisDialogTest, TwoRepliesOpenTwoWindows)
@@ -543,10 +546,15 @@ TEST_F(WhoisDialogTest, SizesFollowTheCharacterHeight)
         for (wxTextCtrl* field : Probe::Statistics(d))
             EXPECT_EQ(row.narrowWidth, field->GetSize().GetWidth());
         EXPECT_EQ(row.descriptionHeight, Probe::Description(d)->GetSize().GetHeight());
-        // Shown, the window is as high as its layout needs: no row is squeezed.
-        PumpEvents(50);
-        EXPECT_GE(d.GetClientSize().GetHeight(), d.GetSizer()->GetMinSize().GetHeight());
-        EXPECT_GE(Probe::Icq(d)->GetSize().GetHeight(), Probe::Icq(d)->GetBestSize().GetHeight());
+        // Shown, the window grows to what its layout needs: no row is squeezed.
+        const auto unsqueezed = [&] {
+            return d.GetClientSize().GetHeight() >= d.GetSizer()->GetMinSize().GetHeight() &&
+                   Probe::Icq(d)->GetSize().GetHeight() >= Probe::Icq(d)->GetBestSize().GetHeight();
+        };
+        EXPECT_TRUE(WaitFor(unsqueezed, 5000))
+            << "client height " << d.GetClientSize().GetHeight() << ", layout needs "
+            << d.GetSizer()->GetMinSize().GetHeight() << "; ICQ field " << Probe::Icq(d)->GetSize().GetHeight()
+            << " of " << Probe::Icq(d)->GetBestSize().GetHeight();
         d.Destroy();
     }
 }

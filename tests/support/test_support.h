@@ -9,20 +9,20 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "text/account_key.h"
 
-// The texts as a toolkit list, in order.
-inline wxArrayString Strings(std::initializer_list<const char*> texts)
+// The texts as a toolkit list, in order; takes a braced list as well as a table's column.
+inline wxArrayString Strings(const std::vector<const char*>& texts)
 {
     wxArrayString strings;
     for (const char* text : texts)

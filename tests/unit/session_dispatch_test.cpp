@@ -115,9 +115,7 @@ TEST(DispatchRules, ErrorCodesPickTheirLineAndOtherCodesJoinEveryArgument)
     };
     for (const auto& c : cases)
     {
-        wxArrayString args;
-        for (const char* word : c.words)
-            args.Add(word);
+        const wxArrayString args = Strings(c.words);
         const ErrorReport report = ErrorReportFor(args);
         const wxString label = wxJoin(args, ' ');
         EXPECT_EQ(c.line, report.line) << label;
@@ -146,9 +144,7 @@ TEST(DispatchRules, OnlyTheExactRenameAnnouncementForTheOwnNameRenames)
     };
     for (const auto& words : nearMisses)
     {
-        wxArrayString args;
-        for (const char* word : words)
-            args.Add(word);
+        const wxArrayString args = Strings(words);
         EXPECT_FALSE(AnnouncedNewOwnName(args, own)) << wxJoin(args, ' ');
     }
 }
