@@ -642,18 +642,18 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
     // Only the main loop turns while the lines come, as in the program, so that what
     // shows them is the window's own idle handler, not the waiting test. A slow, busy
     // machine needs long for them; the window answering is the stall bound's to tell.
-    const auto sendAllWaiting = [&](const std::string& bytes, const wxString& last) {
+    const auto sendBehindRefusal = [&](const std::string& bytes, const wxString& last) {
         EnlargeReceiveBuffer(8 << 20);
         SendAllWaiting(refused + bytes);
         ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == last; }, kHangMs));
     };
     RunRows({
         {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
-         [&] { sendAllWaiting(colourAfterRefusal, colourShownAfterRefusal.back()); },
+         [&] { sendBehindRefusal(colourAfterRefusal, colourShownAfterRefusal.back()); },
          colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
          kLongestStallBehindRefusal},
         {"a refusal, then a line of 900,000 characters and a line, all waiting",
-         [&] { sendAllWaiting(ServerLine("/info " + longLine) + ServerLine("/info next"), "next"); },
+         [&] { sendBehindRefusal(ServerLine("/info " + longLine) + ServerLine("/info next"), "next"); },
          {wxString(longLine), "next"}, "Logging in...", nullptr, {"Error: Invalid password"},
          kLongestStallBehindRefusal},
     });
