@@ -1,5 +1,6 @@
 // Beep sounds heard through a real sound server: a private PulseAudio whose only sink
-// is a null sink, and whose monitor is recorded to tell what was played.
+// is a null sink, and whose monitor is recorded to tell what was played; and, where no
+// server answers at start, handed to the toolkit's player.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <wx/sound.h>
 
 #include "dialog_script.h"
 #include "frame_fixture.h"
@@ -170,6 +172,47 @@ long FirstLouder(const std::string& raw, long from, int level)
     return -1;
 }
 
+// Stands in for the sound device behind the toolkit's player (the OSS device in Debian's
+// build, which no machine here has): notes what the player hands it.
+class ToolkitDevice : public wxSoundBackend
+{
+public:
+    struct Played
+    {
+        unsigned flags;
+        unsigned rate;
+        std::string samples;
+    };
+    std::vector<Played> played;
+
+    wxString GetName() const override { return "test device"; }
+    int GetPriority() const override { return 0; }
+    bool IsAvailable() const override { return true; }
+    // Playing on its own, the device is told whether the caller waits for the sound; the
+    // toolkit's thread for devices that cannot would hide that.
+    bool HasNativeAsyncPlayback() const override { return true; }
+    bool Play(wxSoundData* data, unsigned flags, volatile wxSoundPlaybackStatus*) override
+    {
+        const char* samples = reinterpret_cast<const char*>(data->m_data);
+        played.push_back({flags, data->m_samplingRate, std::string(samples, data->m_dataBytes)});
+        return true;
+    }
+    void Stop() override {}
+    bool IsPlaying() const override { return false; }
+};
+
+// The toolkit keeps its player's device in a static member only its own classes reach.
+class UseToolkitDevice : private wxSound
+{
+public:
+    explicit UseToolkitDevice(wxSoundBackend* device)
+    {
+        UnloadBackend();
+        ms_backend = device;
+    }
+    ~UseToolkitDevice() override { ms_backend = nullptr; }
+};
+
 class BeepSoundTest : public testing::Test
 {
 protected:
@@ -238,23 +281,36 @@ protected:
 
     // A beep of the sine is heard once: recorded from its start until some periods after
     // the first sample at least half as loud as the sine (or for the waits' length), none
-    // louder than the sine.
-    void ExpectBeepHeard(const std::string& monitor, Child& recorder)
+    // louder than the sine. With a file beeped at once after it, the sine is recorded to
+    // its end and must be heard to its end: every twentieth of a second of it loud.
+    void ExpectBeepHeard(const std::string& monitor, Child& recorder, const std::string& thenAtOnce = "")
     {
         SCOPED_TRACE("recorded into " + monitor);
         const long from = FileSize(monitor);
         Beep(dir + "/sine.wav");
+        const bool whole = !thenAtOnce.empty();
+        if (whole)
+            Beep(thenAtOnce);
+        // The sine lasts half a second; its last twentieth may be cut by the recording.
+        const long heard = whole ? kBytesPerSecond * 9 / 20 : kPeriodsAfterLoud;
         long loud = -1;
         WaitFor([&] { return (loud = FirstLouder(ReadFile(monitor), from, kAmplitude / 2)) >= 0; });
         if (loud >= 0)
-            WaitFor([&] { return FileSize(monitor) >= loud + kPeriodsAfterLoud; });
+            WaitFor([&] { return FileSize(monitor) >= loud + heard; });
         recorder.Stop(SIGINT); // flushes what it holds
         const std::string raw = ReadFile(monitor);
         const int peak = Peak(raw, from, static_cast<long>(raw.size()));
         EXPECT_GT(peak, kAmplitude / 2);
         EXPECT_LT(peak, kAmplitude * 5 / 4);
-        EXPECT_GE(static_cast<long>(raw.size()), loud + kPeriodsAfterLoud)
+        ASSERT_GE(static_cast<long>(raw.size()), loud + heard)
             << "too little recorded after the first loud sample";
+        const long twentieth = kBytesPerSecond / 20;
+        for (long at = loud; whole && at + twentieth <= loud + heard; at += twentieth)
+            if (Peak(raw, at, at + twentieth) <= kAmplitude / 2)
+            {
+                ADD_FAILURE() << "silent " << (at - loud) * 1000 / kBytesPerSecond << " ms into the beep";
+                break;
+            }
     }
 
     // A server started in place of the one before, and a beep heard through it.
@@ -293,7 +349,8 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndAB
     ASSERT_TRUE(WaitFor([&] { return FileSize(monitor) >= beforeSine; }));
     EXPECT_EQ(0, Peak(ReadFile(monitor), 0, beforeSine));
 
-    ExpectBeepHeard(monitor, *recorder);
+    // A bad file right behind a good beep is no reason to drop the connection it plays on.
+    ExpectBeepHeard(monitor, *recorder, dir + "/noise.wav");
 
     // The server restarted under the player, as an update does: the next beep is heard.
     pulse->Stop(SIGTERM);
@@ -308,4 +365,24 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndAB
 
     // The server back after beeps that failed: the next beep is heard.
     ExpectBeepHeardOnNewServer(pulse, "back.raw");
+}
+
+TEST_F(BeepSoundTest, WithNoSoundServerAtStartTheToolkitsPlayerPlaysAndTheBeepReturnsAtOnce)
+{
+    // Nothing listens where PULSE_SERVER points, and the library may try no other way.
+    const ScopedEnv serverOnly("CANBERRA_DRIVER", "pulse");
+    const std::string sine = SineWav();
+    WriteFile(dir + "/sine.wav", sine);
+    ToolkitDevice device;
+    const UseToolkitDevice swap(&device);
+    BeepSound player;
+    ReplaceBeepSound(&player);
+
+    Beep(dir + "/sine.wav");
+    ASSERT_EQ(1u, device.played.size());
+    EXPECT_EQ(wxSOUND_ASYNC, device.played[0].flags);
+    // The file's samples, behind its 44-byte header (the toolkit hands the device the
+    // data chunk's own 8-byte header with them).
+    EXPECT_EQ(kRate, device.played[0].rate);
+    EXPECT_NE(std::string::npos, device.played[0].samples.find(sine.substr(44, kBytesPerSecond / 10)));
 }
