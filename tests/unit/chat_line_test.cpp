@@ -1,6 +1,10 @@
-#include <gtest/gtest.h>
-#include <wx/datetime.h>
+#include <cstdio>
+#include <ctime>
+#include <string>
 
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
 #include "text/chat_line.h"
 
 namespace
@@ -140,11 +144,21 @@ TEST(FillTemplate, ArgumentsInOrderEachReplacedEverywhere)
 
 TEST(FillTemplate, TimeIsTheLocalTimeAsHoursMinutesSeconds)
 {
-    const wxString before = wxDateTime::Now().Format("%H:%M:%S");
+    // Five and a half hours east of UTC all year, so that a time in UTC, or one whole
+    // hours off, does not pass.
+    const ScopedTimeZone zone("<+0530>-05:30");
+    const auto wallClock = [](std::time_t utc) {
+        const long second = (utc + 5 * 3600 + 30 * 60) % 86400;
+        char text[32];
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", second / 3600, second / 60 % 60, second % 60);
+        return std::string(text);
+    };
+    const std::time_t before = std::time(nullptr);
     const wxString filled = FillTemplate("[<%T>] <%0> [<%T>]", "x", "", "", "");
-    const wxString after = wxDateTime::Now().Format("%H:%M:%S");
-    const wxString time = filled.Mid(1, 8);
-    EXPECT_TRUE(time == before || time == after) << filled;
+    const std::time_t after = std::time(nullptr);
+    const std::string time = filled.Mid(1, 8).ToStdString();
+    EXPECT_TRUE(time == wallClock(before) || time == wallClock(after))
+        << filled << " at " << wallClock(before);
     EXPECT_EQ("[" + time + "] x [" + time + "]", filled);
 }
 
