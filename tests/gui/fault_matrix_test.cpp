@@ -26,7 +26,6 @@
 #include "platform/gtk_text_view.h"
 #include "profile/WhoisDialog.h"
 #include "session/framing.h"
-#include "session/login_reply.h"
 #include "text/word_breaks.h"
 #include "wire.h"
 
@@ -70,6 +69,8 @@ using Clock = std::chrono::steady_clock;
 // The longest line the window shows, from its "/" up to its NUL, written out rather than
 // taken from the window's own constant: a cap changed there must fail here.
 constexpr size_t kLineCap = 1048576;
+// The largest login reply content the window takes, written out for the same reason.
+constexpr size_t kReplyArea = 10240;
 
 double Seconds(Clock::duration d)
 {
@@ -506,9 +507,9 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
          [&] { Send(Framed(Repeat('\0', 1 << 20)) + ServerLine("/info next")); }, {"next"},
          "Logging in..."},
         {"a reply one byte larger than the client takes",
-         [&] { Send(Framed(ReplyContentOfSize(kLoginReplyArea + 1))); }, {}, "Logging in..."},
+         [&] { Send(Framed(ReplyContentOfSize(kReplyArea + 1))); }, {}, "Logging in..."},
         {"a reply exactly as large as the client takes",
-         [&] { Send(Framed(ReplyContentOfSize(kLoginReplyArea))); }, {kWelcome}, "Connected with "},
+         [&] { Send(Framed(ReplyContentOfSize(kReplyArea))); }, {kWelcome}, "Connected with "},
         {"the lobby closes inside a record",
          [&] {
              Send(reply.substr(0, reply.size() / 2));

@@ -33,6 +33,10 @@ std::string Refused(const std::string& reason, unsigned textLength)
 {
     return U32(2) + U32(textLength) + reason;
 }
+
+// The largest reply content the client takes, written out rather than taken from the
+// decoder's own constant: an area changed there must fail here.
+constexpr size_t kReplyArea = 10240;
 } // namespace
 
 TEST(LoginReply, AcceptedReplyGivesWelcomeAndGameTable)
@@ -82,7 +86,7 @@ TEST(LoginReply, RefusedReplyGivesReasonBoundedByItsContent)
 TEST(LoginReply, UnusableRepliesAreIgnored)
 {
     const std::string good = CompressBytes(Accepted("", "hi", "\xFF"));
-    const std::string oversize = U32(0) + U32(0) + U32(0) + U32(0) + std::string(kLoginReplyArea, 'a');
+    const std::string oversize = U32(0) + U32(0) + U32(0) + U32(0) + std::string(kReplyArea, 'a');
     const struct
     {
         const char* name;
@@ -97,14 +101,14 @@ TEST(LoginReply, UnusableRepliesAreIgnored)
         {"stream cut short", good.substr(0, good.size() - 3)},
         {"damaged stream", "\x78\x9c" "not deflate data"s},
         {"empty stream", ""},
-        {"content larger than the inflation area", CompressBytes(oversize.substr(0, kLoginReplyArea + 1))},
+        {"content larger than the inflation area", CompressBytes(oversize.substr(0, kReplyArea + 1))},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoginReply::Ignored, ParseLoginReply(c.stream).status) << c.name;
 
     EXPECT_EQ(LoginReply::Accepted, ParseLoginReply(good).status);
     EXPECT_EQ(LoginReply::Accepted,
-              ParseLoginReply(CompressBytes(oversize.substr(0, kLoginReplyArea))).status);
+              ParseLoginReply(CompressBytes(oversize.substr(0, kReplyArea))).status);
 }
 
 TEST(LoginReply, LengthsPointingPastTheContentStopAtItsEnd)
