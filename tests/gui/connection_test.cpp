@@ -251,7 +251,12 @@ TEST_F(ConnectionTest, AutoLoginCheckMarkFollowsTheAccountOfEachConnection)
         EXPECT_EQ(c.checked, item->IsChecked());
     }
     CloseFrame();
-    EXPECT_NE(std::string::npos, ReadFile("vexo.ini").find(autoLogin));
+    const std::string ini = ReadFile("vexo.ini");
+    // Only the save at the close writes the layout: the entry beside it is its work, and
+    // still the only one.
+    ASSERT_NE(std::string::npos, ini.find("[layout]\n")) << ini;
+    EXPECT_NE(std::string::npos, ini.find(autoLogin)) << ini;
+    EXPECT_EQ(ini.find(autoLogin), ini.rfind("autologin=")) << ini;
 }
 
 TEST_F(ConnectionTest, SendCommandWritesTheCodePageBytesAndOneNulOnlyWhileConnected)

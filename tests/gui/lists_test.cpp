@@ -241,6 +241,8 @@ TEST_F(ListsTest, AnEmptyNameIsNeverIgnored)
     }
     CloseFrame();
     const std::string ini = ReadFile("vexo.ini");
+    // Only the save at the close writes the layout: an empty group would be beside it.
+    ASSERT_NE(std::string::npos, ini.find("[layout]\n")) << ini;
     EXPECT_EQ(std::string::npos, ini.find("ignored")) << ini;
 }
 

@@ -186,6 +186,8 @@ TEST_F(FrameTest, TranslationsInTheSettingsFileRelabelTheWindowAndSurviveASave)
     EXPECT_EQ("Fluestern", MainFrameProbe::WhisperBox(f)->GetLabel());
     CloseFrame();
     const std::string ini = ReadFile("vexo.ini");
+    // Only the save at the close writes the layout: the lines beside it are its work.
+    ASSERT_TRUE(Contains(ini, "[layout]\n")) << ini;
     EXPECT_TRUE(Contains(ini, "whisper=Fluestern")) << ini;
     EXPECT_TRUE(Contains(ini, "keep=me")) << ini;
 }
