@@ -30,6 +30,8 @@ TEST(ChatExport, CharactersBecomeUtf16CodeUnitsLowByteFirst)
         {L"\u00e4\n", std::string("\xE4\x00\x0A\x00", 4)},
         // Two-byte UTF-8 up to its last character: Cyrillic, Hebrew, U+07FF.
         {L"\u0416\u05e9\u07ff", "\x16\x04\xE9\x05\xFF\x07"},
+        // The first three-byte one.
+        {wxString(wxUniChar(0x800)), std::string("\x00\x08", 2)},
         {L"\u20ac", "\xAC\x20"},
         // Beyond the basic plane: a surrogate pair, high surrogate first; the planes'
         // edges on either side.
