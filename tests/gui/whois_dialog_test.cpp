@@ -388,15 +388,17 @@ TEST_F(WhoisDialogTest, InsertionsIntoAFullDescriptionNeverChangeTheTextThatWasT
     ASSERT_TRUE(WaitForQueuedWork());
     EXPECT_EQ(text, description->GetValue());
 
-    // With room for two, an insertion keeps its first two characters and nothing else.
+    // With room for two, an insertion keeps its first two characters and nothing else:
+    // characters, though each of these takes two bytes.
     description->Remove(10, 12);
     text.erase(10, 2);
     description->SetInsertionPoint(50);
-    description->WriteText("XYZ");
+    const wxString umlauts = wxString::FromUTF8("\u00c4\u00d6\u00dc");
+    description->WriteText(umlauts);
     description->SetInsertionPoint(0);
     description->WriteText("Q");
     ASSERT_TRUE(WaitForQueuedWork());
-    EXPECT_EQ(text.Left(50) + "XY" + text.Mid(50), description->GetValue());
+    EXPECT_EQ(text.Left(50) + umlauts.Left(2) + text.Mid(50), description->GetValue());
 }
 
 TEST_F(WhoisDialogTest, LongReceivedDescriptionIsKeptButCannotGrow)
