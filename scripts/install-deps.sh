@@ -11,6 +11,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
+  # Brings up loopback in the network of its own each GUI shard runs in.
+  iproute2
 )
 
 missing=()

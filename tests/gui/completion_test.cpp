@@ -231,7 +231,7 @@ TEST_F(CompletionTest, RealKeystrokesCompleteAndBackspaceKeepsTheTypedName)
     wxUIActionSimulator keyboard;
     keyboard.Char('/');
     if (!WaitFor([&] { return input->GetValue() == "/"; }, 3000))
-        GTEST_SKIP() << "the display does not deliver simulated keys to the input line";
+        SKIP_UNLESS_UNDER_CTEST("the display does not deliver simulated keys to the input line");
 
     keyboard.Text("whois a");
     ASSERT_TRUE(WaitFor([&] { return input->GetStringSelection() == "lan\""; }, 5000))

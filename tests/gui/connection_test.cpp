@@ -164,7 +164,7 @@ TEST_F(ConnectionTest, ReconnectWithoutServerAndPortInTheGroupUsesTheDefaults)
         GTEST_SKIP() << "the default lobby host is not this machine";
     testlobby::TestLobby fallback;
     if (!fallback.Start(17171))
-        GTEST_SKIP() << "port 17171 is in use";
+        SKIP_UNLESS_UNDER_CTEST("port 17171 is in use");
 
     WriteSettings("[" + kDemoGroup.ToStdString() + "]\ncolor=-1\n");
     OpenFrame();

@@ -281,7 +281,7 @@ TEST_F(SessionMenuTest, EmptyAutologinTriesAnEmptyNameOnTheDefaultHostAndPort)
         GTEST_SKIP() << "the default lobby host is not this machine";
     testlobby::TestLobby usual;
     if (!usual.Start(17171))
-        GTEST_SKIP() << "port 17171 is taken on this machine";
+        SKIP_UNLESS_UNDER_CTEST("port 17171 is taken on this machine");
     usual.AcceptAll();
 
     WriteSettings("autologin=\n");

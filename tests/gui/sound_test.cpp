@@ -333,7 +333,7 @@ TEST_F(BeepSoundTest, BeepsAreHeardThroughTheSoundServerAlsoWhenItComesBackAndAB
 {
     std::unique_ptr<Child> pulse = StartServer();
     if (!pulse)
-        GTEST_SKIP() << "pulseaudio with a null sink could not start here: " << ReadFile(dir + "/server.log.err");
+        SKIP_UNLESS_UNDER_CTEST("pulseaudio with a null sink could not start here: " << ReadFile(dir + "/server.log.err"));
     const std::string monitor = dir + "/monitor.raw";
     std::unique_ptr<Child> recorder = StartRecorder(monitor);
 
