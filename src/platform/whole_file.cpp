@@ -1,33 +1,58 @@
 #include "platform/whole_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <random>
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <wx/file.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "platform/link_walk.h"
 
 FileRead ReadWholeFile(const std::string& path, std::string& bytes)
 {
     bytes.clear();
+    Descriptor folder;
+    std::string name;
+    switch (WalkToFile(path, folder, name))
+    {
+    case Walked::Missing:
+    case Walked::Dangling:
+        return FileRead::Missing;
+    case Walked::Unusable:
+        return FileRead::Unreadable;
+    case Walked::Exists:
+        break;
+    }
     struct stat status;
-    if (stat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Unreadable;
-    if (!S_ISREG(status.st_mode))
+    if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
         return FileRead::Unreadable;
 
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
+    // Not blocking, should a FIFO have taken the name since.
+    const int fd = openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        // The toolkit's own words, as its own open would have said them.
+        wxLogSysError(_("can't open file '%s'"), path);
+        return FileRead::Unreadable;
+    }
+    wxFile file(fd);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return FileRead::Unreadable;
     char chunk[65536];
     for (;;)
@@ -91,29 +116,31 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
     return true;
 }
 
-// The file a save goes to: through a symbolic link the file it points to, as writing
-// in place would. A link that leads nowhere gives false: replacing it by a file would
-// lose where the user meant the settings to live.
-bool SaveTarget(const std::string& path, std::string& target)
-{
-    if (char* real = realpath(path.c_str(), nullptr))
-    {
-        target = real;
-        std::free(real);
-        return true;
-    }
-    struct stat link;
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-        return false;
-    target = path;
-    return true;
-}
-
 // Every byte on the disk, then the descriptor closed; false when any of it failed.
 bool WriteAndClose(int fd, const std::string& bytes)
 {
     const bool whole = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && fsync(fd) == 0;
     return close(fd) == 0 && whole;
+}
+
+// Whether the disk has room for the whole new contents in blocks not yet used. A
+// copy-on-write file system (btrfs, ZFS) writes even a block the file has to a new
+// place, and reserving room holds nothing for blocks that exist, so only the free count
+// can tell before the write whether it will get through; elsewhere the whole size asks
+// for more than a write in place needs, which is safe and keeps one rule everywhere.
+// On ext2/3/4 the blocks kept for root are counted too: the reservation that follows
+// knows whether this process may use them. A file system that keeps no count (one that
+// reports no blocks at all, or cannot be asked) is not refused here. No count shows a
+// limit of a btrfs quota group (nor a ZFS quota): there a write in place past it still
+// fails halfway.
+bool DiskHasRoom(int fd, off_t size)
+{
+    struct statfs disk;
+    if (fstatfs(fd, &disk) != 0 || disk.f_blocks == 0)
+        return true;
+    const unsigned long long unit = disk.f_frsize > 0 ? disk.f_frsize : disk.f_bsize;
+    const unsigned long long free = disk.f_type == EXT4_SUPER_MAGIC ? disk.f_bfree : disk.f_bavail;
+    return unit == 0 || free >= (static_cast<unsigned long long>(size) + unit - 1) / unit;
 }
 
 // Makes sure the new contents fit before a byte of the old ones changes: within the
@@ -127,6 +154,8 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
     const off_t size = static_cast<off_t>(bytes.size());
     if (size == 0)
         return true;
+    if (!DiskHasRoom(fd, size))
+        return false;
     int reserved;
     do
         reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
@@ -134,7 +163,12 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
     if (reserved == 0)
         return true;
     if (errno != EOPNOTSUPP && errno != ENOSYS)
+    {
+        // A reservation that failed halfway keeps what it got past the end until the
+        // file is cut to its length.
+        (void)ftruncate(fd, oldSize);
         return false;
+    }
     // A file system that cannot reserve (ext3, NFS before 4.2, many FUSE ones) needs new
     // blocks only past the old end: that part, written first, fails on a full disk
     // before an old byte has changed, and is taken back then.
@@ -150,47 +184,77 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
 // save leaves the new contents followed by the old end; and where the disk cannot
 // reserve room, one killed between the new end and the rest leaves the old contents
 // followed by the new end. Whatever else could fail is checked before that one write,
-// so a full disk, a quota or a size limit leave the old file whole, except on a
-// copy-on-write file system (btrfs, ZFS), where overwriting a block needs a new one
-// that no reservation holds.
+// so a full disk, a quota or a size limit leave the old file whole, except for a limit
+// no check can see (a btrfs quota group).
 bool WriteInPlace(int fd, const std::string& bytes)
 {
     struct stat status;
     const off_t size = static_cast<off_t>(bytes.size());
-    const bool whole = fstat(fd, &status) == 0 && ReserveRoom(fd, status.st_size, bytes) &&
-                       WriteAllAt(fd, bytes.data(), bytes.size(), 0) &&
-                       (size >= status.st_size || ftruncate(fd, size) == 0) && fsync(fd) == 0;
+    bool whole = fstat(fd, &status) == 0 && ReserveRoom(fd, status.st_size, bytes);
+    if (whole && !WriteAllAt(fd, bytes.data(), bytes.size(), 0))
+    {
+        // The room reserved past the old end goes back to the disk.
+        (void)ftruncate(fd, status.st_size);
+        whole = false;
+    }
+    whole = whole && (size >= status.st_size || ftruncate(fd, size) == 0) && fsync(fd) == 0;
     return close(fd) == 0 && whole;
 }
 
-// So that the rename itself survives a power cut, not only the new file's contents.
-void SyncFolder(const std::string& file)
+// The folder itself opened (the walk's descriptor only names it); none where it may be
+// searched but not read.
+Descriptor OpenFolder(int folder)
 {
-    std::string folder = std::filesystem::path(file).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)fsync(fd);
-    close(fd);
+    return Descriptor(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// So that the rename itself survives a power cut, not only the new file's contents.
+void SyncFolder(int folder)
+{
+    const Descriptor opened = OpenFolder(folder);
+    if (opened)
+        (void)fsync(opened.Get());
+}
+
+// A folder marked append-only (chattr +a) takes new names but gives none up: a new
+// file made in it could be neither renamed over the old one nor removed again.
+bool AppendOnly(int folder)
+{
+    const Descriptor opened = OpenFolder(folder);
+    int flags = 0;
+    return opened && ioctl(opened.Get(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+}
+
+// The first part of a temporary file's name: the target's own name, cut short where
+// the random ending would take the whole past the longest name a folder holds.
+std::string TemporaryStem(const std::string& name)
+{
+    constexpr size_t kEnding = 7; // "." and six letters
+    if (name.size() + kEnding <= NAME_MAX)
+        return name;
+    size_t kept = NAME_MAX - kEnding;
+    // Not inside a UTF-8 character: a file system that checks names would refuse it.
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return name.substr(0, kept);
 }
 
 // A new file next to the target, made with the given permission bits. mkostemp makes
 // every file 0600; a settings file made for the first time must get what a plain
 // create gives it (the umask, or the folder's default access list), which only the
 // system applies, so the name is drawn here and the file made exclusively.
-int CreateTemporary(const std::string& target, mode_t mode, std::string& name)
+int CreateTemporary(int folder, const std::string& target, mode_t mode, std::string& name)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device random;
     std::uniform_int_distribution<size_t> letter(0, sizeof letters - 2);
+    const std::string stem = TemporaryStem(target) + ".";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = target + ".";
+        name = stem;
         for (int n = 0; n < 6; ++n)
             name += letters[letter(random)];
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+        const int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -245,7 +309,8 @@ Saved TakeOver(int fd, const std::string& temporary, int existing, const std::st
     }
     else if (errno != ENOTSUP && errno != ENOSYS)
         return KeepingFailed();
-    // Every other attribute; libattr's own rules leave the access lists to libacl.
+    // Every other attribute; libattr's own rules leave the access lists to libacl. The
+    // names only go into its messages.
     if (attr_copy_fd(target.c_str(), existing, temporary.c_str(), fd, nullptr, nullptr) != 0)
         return KeepingFailed();
     // With an access list the group bits are its mask, which the list already set. A
@@ -254,52 +319,66 @@ Saved TakeOver(int fd, const std::string& temporary, int existing, const std::st
     return Saved::Yes;
 }
 
-// Saves by writing a new file and renaming it over the old one, if any.
-Saved SaveByRename(const std::string& target, int existing, const struct stat& status, const std::string& bytes)
+// Saves by writing a new file in the folder and renaming it over the old one, if any.
+Saved SaveByRename(int folder, const std::string& target, int existing, const struct stat& status,
+                   const std::string& bytes)
 {
     std::string temporary;
-    const int fd = CreateTemporary(target, existing >= 0 ? 0600 : 0666, temporary);
+    const int fd = CreateTemporary(folder, target, existing >= 0 ? 0600 : 0666, temporary);
+    // Where no new file can be made (no right to, or no inode or quota left), the old
+    // one may still take the save: writing in place checks its room first.
     if (fd < 0)
-        return existing >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS) ? Saved::InPlace : Saved::No;
+        return existing >= 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC ||
+                                 errno == EDQUOT)
+                   ? Saved::InPlace
+                   : Saved::No;
     if (existing >= 0)
     {
         const Saved taken = TakeOver(fd, temporary, existing, target, status);
         if (taken != Saved::Yes)
         {
             close(fd);
-            unlink(temporary.c_str());
+            unlinkat(folder, temporary.c_str(), 0);
             return taken;
         }
     }
     if (!WriteAndClose(fd, bytes))
     {
-        unlink(temporary.c_str());
+        unlinkat(folder, temporary.c_str(), 0);
         return Saved::No;
     }
-    if (rename(temporary.c_str(), target.c_str()) == 0)
+    if (renameat(folder, temporary.c_str(), folder, target.c_str()) == 0)
     {
-        SyncFolder(target);
+        SyncFolder(folder);
         return Saved::Yes;
     }
-    // A mount point of its own that the system could not tell as one.
+    // A mount point of its own that the system could not tell as one (EBUSY, EXDEV), or
+    // a folder made append-only since it was asked (EPERM; its temporary file can then
+    // not be removed either, the one case in which one stays).
     const int error = errno;
-    unlink(temporary.c_str());
-    return existing >= 0 && (error == EBUSY || error == EXDEV) ? Saved::InPlace : Saved::No;
+    unlinkat(folder, temporary.c_str(), 0);
+    return existing >= 0 && (error == EBUSY || error == EXDEV || error == EPERM) ? Saved::InPlace : Saved::No;
 }
 } // namespace
 
 bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
 {
     const FileSizeSignalHeldOff heldOff;
+    // A link that leads nowhere stays: replacing it by a file would lose where the user
+    // meant the settings to live.
+    Descriptor folder;
     std::string target;
-    if (!SaveTarget(path, target))
+    const Walked walked = WalkToFile(path, folder, target);
+    if ((walked != Walked::Exists && walked != Walked::Missing) || !folder)
         return false;
 
     // Opening the file for writing asks the system itself whether the user may write it
     // (permission bits, ACLs, a read-only mount): a file a plain write could not open
-    // must not be replaced by a rename either. A FIFO without a reader fails at once.
+    // must not be replaced by a rename either. A FIFO without a reader fails at once,
+    // and a link swapped in since the walk fails too.
     struct stat status{};
-    const int existing = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int existing =
+        openat(folder.Get(), target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (existing < 0 && errno != ENOENT)
         return false;
     if (existing >= 0 && (fstat(existing, &status) != 0 || !S_ISREG(status.st_mode)))
@@ -308,11 +387,19 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
         return false;
     }
 
+    const bool appendOnly = AppendOnly(folder.Get());
+    if (existing < 0 && appendOnly)
+    {
+        // Made under its own name at once, as no name made in such a folder goes away.
+        const int made = openat(folder.Get(), target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        return made >= 0 && WriteInPlace(made, bytes);
+    }
     // A rename makes a new file: other hard links would keep the old contents, and the
     // new one would belong to us rather than the file's owner.
     Saved saved = Saved::InPlace;
-    if (existing < 0 || (status.st_nlink == 1 && status.st_uid == geteuid() && !MountedOnItsOwn(existing)))
-        saved = SaveByRename(target, existing, status, bytes);
+    if (existing < 0 ||
+        (status.st_nlink == 1 && status.st_uid == geteuid() && !MountedOnItsOwn(existing) && !appendOnly))
+        saved = SaveByRename(folder.Get(), target, existing, status, bytes);
     if (saved == Saved::InPlace)
         return WriteInPlace(existing, bytes);
     if (existing >= 0)

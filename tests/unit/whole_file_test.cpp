@@ -1,6 +1,7 @@
 // Reading "vexo.ini" whole, and replacing it only once the new contents are on disk.
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,16 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <linux/fs.h>
 
 #include <wx/log.h>
 
@@ -107,7 +112,7 @@ protected:
     void FillDisk()
     {
         // Blocks first: the file that takes them needs an inode of its own.
-        int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0) << std::strerror(errno);
         fillers.push_back(fd);
         const std::string page(4096, 'f');
@@ -115,14 +120,34 @@ protected:
         {
         }
         ASSERT_EQ(ENOSPC, errno);
+        FillInodes();
+    }
+
+    // Leaves no free inode on the disk at dir, and its blocks as they are.
+    void FillInodes()
+    {
+        int fd;
         while ((fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)) >= 0)
             fillers.push_back(fd);
         ASSERT_EQ(ENOSPC, errno);
     }
 
+    // Marks a folder append-only (chattr +a) until the row ends, or notes why a row
+    // cannot run here.
+    void AppendOnly(const fs::path& folder)
+    {
+        if (!SetAppendOnly(folder, true))
+            unsupported = std::string("no append-only folders here: ") + std::strerror(errno);
+        else
+            appendOnly.push_back(folder);
+    }
+
     // Everything a row mounted or held open, innermost first.
     void Release()
     {
+        for (const fs::path& folder : appendOnly)
+            SetAppendOnly(folder, false);
+        appendOnly.clear();
         for (const int fd : fillers)
             close(fd);
         fillers.clear();
@@ -136,42 +161,23 @@ protected:
     std::string unsupported;
 
 private:
+    static bool SetAppendOnly(const fs::path& folder, bool on)
+    {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+        set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            close(fd);
+        return set;
+    }
+
     std::vector<fs::path> mounts;
     std::vector<int> fillers;
+    std::vector<fs::path> appendOnly;
 };
 } // namespace
-
-TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
-{
-    Write(dir / "plain.ini", "a=1\n");
-    chmod((dir / "plain.ini").c_str(), 0644);
-    Write(dir / "locked.ini", "a=1\n");
-    chmod((dir / "locked.ini").c_str(), 0);
-    fs::create_directory(dir / "folder.ini");
-    mkfifo((dir / "fifo.ini").c_str(), 0644);
-
-    const struct
-    {
-        const char* name;
-        FileRead expected;
-    } rows[] = {
-        {"missing.ini", FileRead::Missing},
-        {"plain.ini", FileRead::Read},
-        {"locked.ini", FileRead::Unreadable},
-        {"folder.ini", FileRead::Unreadable},
-        {"fifo.ini", FileRead::Unreadable}, // and must not wait for a writer
-    };
-    for (const auto& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        const std::string path = (dir / row.name).string();
-        EXPECT_EQ(static_cast<int>(row.expected), InChild([&] {
-                      std::string bytes;
-                      const FileRead read = ReadWholeFile(path, bytes);
-                      return read == FileRead::Read && bytes != "a=1\n" ? 50 : static_cast<int>(read);
-                  }, true));
-    }
-}
 
 namespace
 {
@@ -290,6 +296,12 @@ gid_t GroupOf(const fs::path& path)
     return stat(path.c_str(), &info) == 0 ? info.st_gid : static_cast<gid_t>(-1);
 }
 
+blkcnt_t BlocksOf(const fs::path& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_blocks : -1;
+}
+
 ino_t InodeOf(const fs::path& path)
 {
     struct stat info;
@@ -317,23 +329,101 @@ std::string AttributeOf(const fs::path& path, const char* name)
 }
 } // namespace
 
-// While set, the disk cannot reserve room, as on ext3, older NFS and many FUSE file
-// systems.
-bool& NoReserving()
+// What the system calls below do instead of their own work while a row's child saves.
+struct Injected
 {
-    static bool off = false;
-    return off;
+    // The disk cannot reserve room, as on ext3, older NFS and many FUSE file systems.
+    bool noReserving = false;
+    // A reservation gets half the room, then finds the disk full.
+    bool reservingHalf = false;
+    // The free count the disk reports: as it is, none at all, or every block.
+    enum class Room { AsItIs, None, All } room = Room::AsItIs;
+    // Every write fails; the size the file had at the first is noted.
+    bool writesFail = false;
+    off_t sizeAtWrite = -1;
+    // A rename fails with this error.
+    int renameError = 0;
+    // Just before this file is opened by its name (not only looked at), the link named
+    // second is renamed over it, as another user could between a walk and the open.
+    fs::path swapped;
+    fs::path swappedIn;
+};
+
+Injected& Inject()
+{
+    static Injected injected;
+    return injected;
 }
 
 extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
 {
-    if (NoReserving())
+    if (Inject().noReserving)
     {
         errno = EOPNOTSUPP;
         return -1;
     }
     static const auto next = reinterpret_cast<int (*)(int, int, off_t, off_t)>(dlsym(RTLD_NEXT, "fallocate"));
+    if (Inject().reservingHalf)
+    {
+        (void)next(fd, mode, offset, length / 2);
+        errno = ENOSPC;
+        return -1;
+    }
     return next(fd, mode, offset, length);
+}
+
+extern "C" int fstatfs(int fd, struct statfs* disk)
+{
+    static const auto next = reinterpret_cast<int (*)(int, struct statfs*)>(dlsym(RTLD_NEXT, "fstatfs"));
+    const int result = next(fd, disk);
+    if (result == 0 && Inject().room != Injected::Room::AsItIs)
+        disk->f_bfree = disk->f_bavail = Inject().room == Injected::Room::All ? disk->f_blocks : 0;
+    return result;
+}
+
+extern "C" ssize_t pwrite(int fd, const void* data, size_t size, off_t offset)
+{
+    if (Inject().writesFail)
+    {
+        struct stat status;
+        if (Inject().sizeAtWrite < 0 && fstat(fd, &status) == 0)
+            Inject().sizeAtWrite = status.st_size;
+        errno = EIO;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(dlsym(RTLD_NEXT, "pwrite"));
+    return next(fd, data, size, offset);
+}
+
+extern "C" int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
+{
+    if (Inject().renameError != 0)
+    {
+        errno = Inject().renameError;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(int, const char*, int, const char*)>(dlsym(RTLD_NEXT, "renameat"));
+    return next(oldFolder, oldName, newFolder, newName);
+}
+
+extern "C" int openat(int folder, const char* name, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
+    {
+        va_list rest;
+        va_start(rest, flags);
+        mode = va_arg(rest, mode_t);
+        va_end(rest);
+    }
+    Injected& injected = Inject();
+    if (!injected.swapped.empty() && (flags & O_PATH) == 0 && injected.swapped.filename() == name)
+    {
+        std::rename(injected.swappedIn.c_str(), injected.swapped.c_str());
+        injected.swapped.clear();
+    }
+    static const auto next = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    return next(folder, name, flags, mode);
 }
 
 extern "C" int fsync(int fd)
@@ -348,6 +438,96 @@ extern "C" int fdatasync(int fd)
     NoteSync(fd);
     static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
     return next(fd);
+}
+
+namespace
+{
+// Makes a symbolic link as "nobody": with root's rights the test could not plant one.
+bool PlantedByNobody(const fs::path& to, const fs::path& link)
+{
+    return InChild([&] { return symlink(to.c_str(), link.c_str()) == 0 ? 0 : 1; }, true) == 0;
+}
+
+// A file only root may read or write, in a folder only root may enter.
+fs::path RootOnly(const fs::path& dir, const std::string& bytes)
+{
+    const fs::path folder = dir / "secret";
+    fs::create_directory(folder);
+    chmod(folder.c_str(), 0700);
+    Write(folder / "vexo.ini", bytes);
+    chmod((folder / "vexo.ini").c_str(), 0600);
+    return folder / "vexo.ini";
+}
+} // namespace
+
+TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
+{
+    Write(dir / "plain.ini", "a=1\n");
+    chmod((dir / "plain.ini").c_str(), 0644);
+    Write(dir / "locked.ini", "a=1\n");
+    chmod((dir / "locked.ini").c_str(), 0);
+    fs::create_directory(dir / "folder.ini");
+    mkfifo((dir / "fifo.ini").c_str(), 0644);
+
+    // Links in sticky folders that anyone may write, one root's, one nobody's.
+    const fs::path secret = RootOnly(dir, "a=1\n");
+    for (const char* shared : {"roots", "nobodys"})
+    {
+        fs::create_directory(dir / shared);
+        chmod((dir / shared).c_str(), 01777);
+    }
+    OwnedByNobody(dir / "nobodys");
+    const bool planted = geteuid() == 0 && PlantedByNobody(secret, dir / "roots" / "planted.ini") &&
+                         PlantedByNobody(dir / "gone.ini", dir / "roots" / "planted-nowhere.ini") &&
+                         PlantedByNobody(secret, dir / "nobodys" / "planted.ini");
+    fs::create_symlink(secret, dir / "nobodys" / "roots.ini");
+    // Any link would do: the open after the walk follows none.
+    Write(dir / "swapped.ini", "a=1\n");
+    fs::create_symlink(secret, dir / "swapped-in.ini");
+
+    const struct
+    {
+        const char* name;
+        FileRead expected;
+        bool asNobody = true;
+        bool needsPlanting = false;
+        const char* swappedIn = nullptr; // swapped in between the walk and the open
+    } rows[] = {
+        {"missing.ini", FileRead::Missing},
+        {"plain.ini", FileRead::Read},
+        {"locked.ini", FileRead::Unreadable},
+        {"folder.ini", FileRead::Unreadable},
+        {"fifo.ini", FileRead::Unreadable}, // and must not wait for a writer
+        // Root reads through the links; the kernel's own rule might be off here.
+        {"roots/planted.ini", FileRead::Unreadable, false, true},
+        {"roots/planted-nowhere.ini", FileRead::Unreadable, false, true}, // or a first start makes its file
+        {"nobodys/planted.ini", FileRead::Read, false, true},
+        {"nobodys/roots.ini", FileRead::Read, false},
+        {"swapped.ini", FileRead::Unreadable, false, false, "swapped-in.ini"},
+    };
+    std::vector<std::string> skipped;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (row.needsPlanting && !planted)
+        {
+            skipped.push_back(row.name);
+            continue;
+        }
+        const fs::path path = dir / row.name;
+        EXPECT_EQ(static_cast<int>(row.expected), InChild([&] {
+                      if (row.swappedIn != nullptr)
+                      {
+                          Inject().swapped = path;
+                          Inject().swappedIn = dir / row.swappedIn;
+                      }
+                      std::string bytes;
+                      const FileRead read = ReadWholeFile(path.string(), bytes);
+                      return read == FileRead::Read && bytes != "a=1\n" ? 50 : static_cast<int>(read);
+                  }, row.asNobody));
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped.size() << " rows need root to plant a link as another user";
 }
 
 TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatTheUserSetUp)
@@ -375,6 +555,26 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         FillDisk();
     };
     ino_t before = 0;
+    const auto noteInode = [&](const fs::path& dir) { before = InodeOf(dir / "vexo.ini"); };
+    const auto replacedInPlace = [&](const fs::path& dir) {
+        replaced(dir);
+        EXPECT_EQ(before, InodeOf(dir / "vexo.ini")) << "not written in place";
+    };
+    blkcnt_t blocks = 0;
+    const auto secondLinkNoted = [&](const fs::path& dir) {
+        secondLink(dir);
+        blocks = BlocksOf(dir / "vexo.ini");
+    };
+    const auto keptWithItsRoom = [&](const fs::path& dir) {
+        keptUnderBothNames(dir);
+        EXPECT_EQ(blocks, BlocksOf(dir / "vexo.ini")) << "reserved blocks kept";
+    };
+    const auto renameFails = [](int error) { return [error] { Inject().renameError = error; }; };
+    const auto secretKept = [](const fs::path& dir) {
+        EXPECT_EQ(kOld, Contents(dir / "secret" / "vexo.ini"));
+        EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+    };
+    const std::string longName(250, 'n');
     const std::string shorter = "[layout]\nwidth=700\n";
     const Replacement rows[] = {
         {"an ordinary file keeps its permission bits",
@@ -458,8 +658,11 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          keptUnderBothNames},
         {"a full disk fails a save by rename", [&](const fs::path& dir) { fullDisk(dir, false); }, false, nullptr,
          false, kept},
+        // Reserving the room is what fails here, even where the free count says there is
+        // room enough, as it may on a file system that counts late.
         {"a full disk fails a save in place before a byte is written",
-         [&](const fs::path& dir) { fullDisk(dir, true); }, false, nullptr, false, keptUnderBothNames},
+         [&](const fs::path& dir) { fullDisk(dir, true); }, false, [] { Inject().room = Injected::Room::All; },
+         false, keptUnderBothNames},
         {"a shorter save in place leaves no old end behind",
          [&](const fs::path& dir) {
              Write(dir / "vexo.ini", kNew);
@@ -498,14 +701,18 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
          }},
         {"where the disk cannot reserve room, a longer save in place is written whole", secondLink, false,
-         [] { NoReserving() = true; }, true,
+         [] { Inject().noReserving = true; }, true,
          [](const fs::path& dir) {
              EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
              EXPECT_EQ(kNew, Contents(dir / "backup.ini"));
          }},
         {"where the disk cannot reserve room, a full disk fails a save in place and takes its new end back",
-         [&](const fs::path& dir) { fullDisk(dir, true); }, false, [] { NoReserving() = true; }, false,
-         keptUnderBothNames},
+         [&](const fs::path& dir) { fullDisk(dir, true); }, false,
+         [] {
+             Inject().noReserving = true;
+             Inject().room = Injected::Room::All;
+         },
+         false, keptUnderBothNames},
         {"the user's own file whose group a new file of theirs cannot have keeps it",
          [](const fs::path& dir) {
              OwnedByNobody(dir);
@@ -557,6 +764,80 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         {"a save in place syncs the file and hands no descriptor on", secondLink, false, WatchSyncs, true,
          [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }, kNew,
          [this] { return Synced(fs::canonical(dir / "vexo.ini").string(), false); }},
+        {"a link another user planted in a shared folder is not written through",
+         [this](const fs::path& dir) {
+             chmod(dir.c_str(), 01777);
+             const fs::path secret = RootOnly(dir, kOld);
+             fs::remove(dir / "vexo.ini");
+             if (geteuid() != 0 || !PlantedByNobody(secret, dir / "vexo.ini"))
+                 unsupported = "needs root to plant a link as another user";
+         },
+         false, nullptr, false, secretKept},
+        {"a link swapped in between the walk and the open is not written through",
+         [](const fs::path& dir) {
+             // A second name, so that a save through the link would go in place.
+             const fs::path secret = RootOnly(dir, kOld);
+             fs::create_hard_link(secret, dir / "secret" / "copy.ini");
+             fs::create_symlink(secret, dir / "swapped-in.ini");
+         },
+         false,
+         [this] {
+             Inject().swapped = dir / "vexo.ini";
+             Inject().swappedIn = dir / "swapped-in.ini";
+         },
+         false, secretKept},
+        {"a disk with free blocks and no free inode saves in place",
+         [this](const fs::path& dir) {
+             if (!SmallDisk())
+                 return;
+             Write(dir / "vexo.ini", kOld);
+             FillInodes();
+         },
+         false, nullptr, true, replaced},
+        {"a save in place the disk has no room for leaves the old file byte for byte", secondLink, false,
+         [] { Inject().room = Injected::Room::None; }, false, keptUnderBothNames},
+        {"a reservation that fails halfway gives its room back", secondLinkNoted, false,
+         [] { Inject().reservingHalf = true; }, false, keptWithItsRoom},
+        {"a write that fails after the room was reserved leaves the old file's size, bytes and room",
+         secondLinkNoted, false, [] { Inject().writesFail = true; }, false, keptWithItsRoom, kNew,
+         [] { return Inject().sizeAtWrite == static_cast<off_t>(kOld.size()); }},
+        {"a file size limit of exactly the new size lets a save in place through", secondLink, false,
+         [] {
+             const rlimit limit{kNew.size(), kNew.size()};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         true, [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }},
+        {"a rename refused as busy falls back to writing in place", noteInode, false, renameFails(EBUSY), true,
+         replacedInPlace},
+        {"a rename refused across devices falls back to writing in place", noteInode, false, renameFails(EXDEV),
+         true, replacedInPlace},
+        {"a rename not permitted falls back to writing in place", noteInode, false, renameFails(EPERM), true,
+         replacedInPlace},
+        {"an append-only folder is saved in place and keeps no temporary file",
+         [&](const fs::path& dir) {
+             noteInode(dir);
+             AppendOnly(dir);
+         },
+         false, nullptr, true, replacedInPlace},
+        {"a first save into an append-only folder makes the file under its own name",
+         [this](const fs::path& dir) {
+             fs::remove(dir / "vexo.ini");
+             AppendOnly(dir);
+         },
+         false, nullptr, true, replaced},
+        {"a target with a 250-byte name is saved by a rename",
+         [&](const fs::path& dir) {
+             fs::rename(dir / "vexo.ini", dir / longName);
+             fs::create_symlink(longName, dir / "vexo.ini");
+             before = InodeOf(dir / longName);
+         },
+         false, nullptr, true,
+         [&](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / longName));
+             EXPECT_NE(before, InodeOf(dir / longName)) << "not saved by a rename";
+             EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+         }},
     };
     const auto startAfresh = [this] {
         Release();
