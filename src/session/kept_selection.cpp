@@ -8,15 +8,13 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
+#include "platform/list_selection.h"
+
 namespace
 {
 std::vector<int> Selected(const wxListBox& list)
 {
-    wxArrayInt selections;
-    list.GetSelections(selections);
-    std::vector<int> sorted(selections.begin(), selections.end());
-    std::sort(sorted.begin(), sorted.end());
-    return sorted;
+    return SelectedRows(list);
 }
 
 std::vector<int> Selected(const wxChoice& choice)
