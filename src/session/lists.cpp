@@ -6,6 +6,7 @@
 
 #include "mainwindow/MainFrame.h"
 #include "session/chat_templates.h"
+#include "session/kept_selection.h"
 #include "text/account_key.h"
 
 namespace
@@ -33,7 +34,7 @@ void MainFrame::SelectChannel(const wxString& channel)
 
 void MainFrame::AddChannel(const wxString& channel)
 {
-    m_channelChoice->Append(channel);
+    AppendKeepingSelection(*m_channelChoice, channel);
     if (channel == "Selvane")
         SelectChannel("Selvane");
 }
@@ -42,7 +43,7 @@ void MainFrame::RemoveChannel(const wxString& channel)
 {
     const int index = m_channelChoice->FindString(channel, false);
     if (index != wxNOT_FOUND)
-        m_channelChoice->Delete(static_cast<unsigned>(index));
+        DeleteKeepingSelection(*m_channelChoice, static_cast<unsigned>(index));
 }
 
 void MainFrame::ResetLists()
@@ -60,10 +61,7 @@ void MainFrame::ClearUserLists()
 
 void MainFrame::AddUserToLists(const wxString& user)
 {
-    if (IsIgnored(user))
-        m_ignoredList->Append(user);
-    else
-        m_userList->Append(user);
+    AppendKeepingSelection(IsIgnored(user) ? *m_ignoredList : *m_userList, user);
 }
 
 void MainFrame::RemoveUserFromLists(const wxString& user)
@@ -72,7 +70,7 @@ void MainFrame::RemoveUserFromLists(const wxString& user)
     {
         const int index = list->FindString(user, false);
         if (index != wxNOT_FOUND)
-            list->Delete(static_cast<unsigned>(index));
+            DeleteKeepingSelection(*list, static_cast<unsigned>(index));
     }
     // Whispering needs a selected user.
     wxArrayInt selections;

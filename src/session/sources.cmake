@@ -9,6 +9,7 @@ list(APPEND VEXO_GUI_SOURCES
   session/dispatcher.cpp
   session/completion.cpp
   session/lists.cpp
+  session/kept_selection.cpp
   session/input_line.cpp
   session/user_menu.cpp
   session/session_menu.cpp

@@ -1,9 +1,13 @@
 // The channel choice, the two user lists and the ignore list kept in "vexo.ini".
+#include <functional>
+
+#include <gtk/gtk.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "frame_fixture.h"
 #include "mainwindow/ids.h"
@@ -41,6 +45,77 @@ protected:
     wxListBox* ignored = nullptr;
     wxCheckBox* whisper = nullptr;
 };
+
+// A user's mouse on a list, delivered by the display: GTK then puts the list's keyboard
+// cursor on the clicked row, which the toolkit's SetSelection never does, and the cursor
+// decides what GTK selects when rows go.
+class Mouse
+{
+public:
+    // A plain click leaves the row alone selected; a control-click adds it or takes it off.
+    void Click(wxListBox& list, const wxString& item, bool control = false)
+    {
+        const int index = list.FindString(item, true);
+        ASSERT_NE(wxNOT_FOUND, index) << item;
+        // Rows get their places on screen in the main loop's idle work.
+        ASSERT_TRUE(WaitForQueuedWork());
+        const wxPoint point = RowOnScreen(list, index);
+        // A second click at the same place soon after the first would be a double-click.
+        const long sinceLast = static_cast<long>((wxGetLocalTimeMillis() - m_lastTime).GetValue());
+        if (point == m_lastPoint && sinceLast < DoubleClickMs() + 100)
+            PumpEvents(DoubleClickMs() + 100 - static_cast<int>(sinceLast));
+        const bool selectedAfter = !control || !list.IsSelected(index);
+        m_simulator.MouseMove(point);
+        if (control)
+            m_simulator.KeyDown(WXK_CONTROL);
+        m_simulator.MouseClick();
+        if (control)
+            m_simulator.KeyUp(WXK_CONTROL);
+        m_lastPoint = point;
+        m_lastTime = wxGetLocalTimeMillis();
+        ASSERT_TRUE(WaitFor([&] { return list.IsSelected(index) == selectedAfter; }))
+            << "the click on " << item << " at " << point.x << "," << point.y << " did not arrive";
+    }
+
+private:
+    static int DoubleClickMs()
+    {
+        int ms = 0;
+        g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &ms, nullptr);
+        return ms;
+    }
+
+    static wxPoint RowOnScreen(wxListBox& list, int index)
+    {
+        GtkTreeView* view = GTK_TREE_VIEW(list.m_treeview);
+        GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+        GdkRectangle row;
+        gtk_tree_view_get_cell_area(view, path, nullptr, &row);
+        gtk_tree_path_free(path);
+        int x = 0;
+        int y = 0;
+        gtk_tree_view_convert_bin_window_to_widget_coords(view, 10, row.y + row.height / 2, &x, &y);
+        GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+        gtk_widget_translate_coordinates(GTK_WIDGET(view), top, x, y, &x, &y);
+        int originX = 0;
+        int originY = 0;
+        gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+        return wxPoint(originX + x, originY + y);
+    }
+
+    wxUIActionSimulator m_simulator;
+    wxPoint m_lastPoint = wxDefaultPosition;
+    wxLongLong m_lastTime = 0;
+};
+
+wxString SelectedItems(const wxListBox* list)
+{
+    wxArrayString selected;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        if (list->IsSelected(static_cast<int>(i)))
+            selected.Add(list->GetString(i));
+    return wxJoin(selected, ',');
+}
 } // namespace
 
 TEST_F(ListsTest, SelvaneIsSelectedOnlyWhenAddedInExactCaseAndTheFirstMatchWins)
@@ -64,9 +139,16 @@ TEST_F(ListsTest, SelvaneIsSelectedOnlyWhenAddedInExactCaseAndTheFirstMatchWins)
     frame->SelectChannel("nowhere");
     EXPECT_EQ(0, channels->GetSelection());
 
+    // Removing a channel keeps the user's pick, unless the pick is the one removed.
+    channels->SetSelection(2);
     frame->RemoveChannel("SELVANE");
     frame->RemoveChannel("nowhere");
     EXPECT_EQ("Lobby,Selvane", Items(channels));
+    EXPECT_EQ("Selvane", channels->GetStringSelection().utf8_string());
+    frame->AddChannel("Arena");
+    EXPECT_EQ("Selvane", channels->GetStringSelection().utf8_string());
+    frame->RemoveChannel("Selvane");
+    EXPECT_EQ(wxNOT_FOUND, channels->GetSelection());
 }
 
 TEST_F(ListsTest, ClearingEmptiesTheUserListsAndResettingTheChannelsToo)
@@ -266,5 +348,96 @@ TEST_F(SessionTest, ChoosingAChannelWhileConnectedJoinsItByItsQuotedName)
         channels->SetStringSelection(c.channel);
         SendCommandEvent(channels, wxEVT_CHOICE, ID_CHANNEL_CHOICE);
         EXPECT_EQ(std::vector<std::string>{c.sent}, NewCommands()) << c.channel;
+    }
+}
+
+// Whatever the program does to the user list, exactly the users the user clicked stay
+// selected, so a whisper or a user command reaches only them.
+TEST_F(SessionTest, TheProgramsChangesToTheUserListLeaveTheUsersSelectionAsItWas)
+{
+    OpenFrame();
+    ASSERT_TRUE(LogIn("me"));
+    frame->Raise();
+    wxListBox* users = MainFrameProbe::UserList(*frame);
+    wxCheckBox* whisper = MainFrameProbe::WhisperBox(*frame);
+    wxTextCtrl* input = MainFrameProbe::InputLine(*frame);
+    const std::string toChannel = "/send \"<0xFFBB9F8C>for them only\"";
+    const auto to = [](const std::string& name) { return "/msg \"" + name + "\" \"for them only\""; };
+    struct Click
+    {
+        const char* user;
+        bool control;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Click> clicks;
+        std::function<void()> change;
+        const char* selectedAfter;
+        std::vector<std::string> sent;
+    } rows[] = {
+        {"a click, then she leaves",
+         {{"carol", false}},
+         [&] { lobby.SendLine("/&user carol"); },
+         "",
+         {toChannel}},
+        {"two selected, then the last row of them leaves",
+         {{"carol", false}, {"erin", true}},
+         [&] { lobby.SendLine("/&user erin #Elsewhere"); },
+         "carol",
+         {to("carol")}},
+        {"two selected, then User > Ignore",
+         {{"carol", false}, {"erin", true}},
+         [&] { ClickMenu(ID_IGNORE); },
+         "",
+         {toChannel}},
+        {"a click and a control-click off, then she leaves",
+         {{"carol", false}, {"carol", true}},
+         [&] { lobby.SendLine("/&user carol"); },
+         "",
+         {toChannel}},
+        {"a user above the selected one leaves",
+         {{"dave", false}},
+         [&] { lobby.SendLine("/&user bob"); },
+         "dave",
+         {to("dave")}},
+        {"a user joins above the selected one",
+         {{"carol", false}},
+         [&] { lobby.SendLine("/$user aaron"); },
+         "carol",
+         {to("carol")}},
+        {"the own name, selected, renamed by the admin line and announced anew",
+         {{"me", false}},
+         [&] { lobby.SendLines({"/admin User me's is now known as mo", "/&user me", "/$user mo"}); },
+         "",
+         {toChannel}},
+    };
+    Mouse mouse;
+    int row = 0;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        frame->ClearUserLists();
+        for (const char* name : {"bob", "carol", "dave", "erin", "me"})
+            frame->AddUserToLists(name);
+        for (const Click& click : r.clicks)
+            ASSERT_NO_FATAL_FAILURE(mouse.Click(*users, click.user, click.control));
+        whisper->SetValue(true);
+        SendCommandEvent(whisper, wxEVT_CHECKBOX, ID_WHISPER_BOX);
+
+        r.change();
+        // The lobby's lines come in order: the row's change is handled once this is shown.
+        const std::string done = "row " + std::to_string(++row) + " done";
+        lobby.SendLine("/send \"lobby\" \"" + done + "\"");
+        ASSERT_TRUE(WaitFor([&] { return Chat().Contains(done); }));
+
+        EXPECT_EQ(std::string(r.selectedAfter), SelectedItems(users).utf8_string());
+        EXPECT_EQ(*r.selectedAfter != 0, whisper->GetValue());
+        NewCommands();
+        input->ChangeValue("for them only");
+        SendCommandEvent(input, wxEVT_TEXT_ENTER, ID_INPUT_LINE);
+        EXPECT_EQ(r.sent, NewCommands());
+        for (const char* name : {"carol", "erin"})
+            frame->UnignoreUser(name);
     }
 }
