@@ -3,6 +3,11 @@
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
 #include <algorithm>
+#include <cwctype>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +15,7 @@
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/numformatter.h>
 #include <wx/strconv.h>
 #include <wx/textbuf.h>
 #include <wx/wxcrt.h>
@@ -61,11 +67,55 @@ bool DecodeStrictUtf8(std::string_view bytes, wxString& text)
     return true;
 }
 
+// A damaged file may have something wrong on every line, and each message is one more
+// line in the box the window shows at its next idle time: 300,000 duplicate lines froze
+// it for over half a minute and took most of a gigabyte. The first few messages are
+// given as the toolkit words them, and then one line tells how many more there were,
+// at the level of the worst of those.
+class ProblemLog
+{
+public:
+    // Whether a message of this level is to be logged; when not, it is counted. The
+    // message is only made when it is logged.
+    bool Take(wxLogLevel level)
+    {
+        if (m_shown < kShown)
+        {
+            ++m_shown;
+            return true;
+        }
+        ++m_left;
+        m_leftLevel = std::min(m_leftLevel, level);
+        return false;
+    }
+
+    // The one line for the messages that were counted, if any.
+    void LogHowManyMore() const
+    {
+        if (m_left == 0)
+            return;
+        const unsigned count = static_cast<unsigned>(std::min<size_t>(m_left, std::numeric_limits<unsigned>::max()));
+        const wxString text =
+            wxString::Format(wxPLURAL("... and %s more problem in the file.", "... and %s more problems in the file.", count),
+                             wxNumberFormatter::ToString(static_cast<long>(m_left)));
+        if (m_leftLevel <= wxLOG_Error)
+            wxLogError("%s", text);
+        else
+            wxLogWarning("%s", text);
+    }
+
+private:
+    static constexpr size_t kShown = 5;
+    size_t m_shown = 0;
+    size_t m_left = 0;
+    wxLogLevel m_leftLevel = wxLOG_Warning;
+};
+
 // A group header's path by the toolkit's own rules, quirks and warning included ("."
 // stays as the start of the next part, ".." goes back one), into a vector: the
 // toolkit's array grows by a fixed step, and copying it took over a second for a header
 // of half a million groups.
-std::vector<wxString> SplitGroupPath(const wxString& path)
+std::vector<wxString> SplitGroupPath(const wxString& path, ProblemLog& problems)
 {
     std::vector<wxString> parts;
     parts.reserve(static_cast<size_t>(std::count(path.begin(), path.end(), wxCONFIG_PATH_SEPARATOR)));
@@ -81,7 +131,10 @@ std::vector<wxString> SplitGroupPath(const wxString& path)
         if (current == wxT(".."))
         {
             if (parts.empty())
-                wxLogWarning(_("'%s' has extra '..', ignored."), path);
+            {
+                if (problems.Take(wxLOG_Warning))
+                    wxLogWarning(_("'%s' has extra '..', ignored."), path);
+            }
             else
                 parts.pop_back();
             current.clear();
@@ -99,6 +152,121 @@ std::vector<wxString> SplitGroupPath(const wxString& path)
 // Editors on Windows begin a UTF-8 file with this mark, and settings files are carried
 // over from there.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// While a file is read, its groups and entries are found through this index, which
+// holds them until the reading is done and then hands each group its lists already in
+// order. Kept sorted as each name came, a file not in order moved half a list for every
+// new name, and a hundred thousand shuffled groups took seconds; and the toolkit's
+// comparison that ignores letter case lowers both names anew at every step, so each
+// name is lowered here once. A name is found as the sorted lists find it: exactly
+// under "accounts" and "ignored", elsewhere with letter case ignored.
+class ReadingIndex
+{
+public:
+    using Group = SettingsStore::Group;
+    using Entry = SettingsStore::Entry;
+
+    Group& FindOrAddGroup(Group& parent, const wxString& name)
+    {
+        return FindOrAdd(m_groups, parent, name, [&] { return parent.NewGroup(name); });
+    }
+
+    // The entry is kept under its name as stored, without the mark of an immutable
+    // entry; a name with that mark is looked up as it stands, and so never found.
+    Entry* FindEntry(const Group& parent, const wxString& name) const
+    {
+        const auto found = m_entries.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
+        return found != m_entries.end() ? found->second.get() : nullptr;
+    }
+    Entry& AddEntry(Group& parent, const wxString& name, size_t lineNumber)
+    {
+        std::unique_ptr<Entry> entry = parent.NewEntry(name, lineNumber);
+        Key key = KeyOf(parent, entry->name, &m_arena);
+        return *m_entries.emplace(std::move(key), std::move(entry)).first->second;
+    }
+
+    // Every group's lists, in the order the store keeps them.
+    void MoveIntoTree()
+    {
+        for (auto& [key, group] : m_groups)
+            group->parent->groups.push_back(std::move(group));
+        for (auto& [key, entry] : m_entries)
+            entry->group->entries.push_back(std::move(entry));
+    }
+
+private:
+    // Ordered by parent, then as the store orders names: lowered, and where two names
+    // lower alike (only ever in a group that tells letter case apart), exactly. Both
+    // in UTF-8, whose bytes sort as the characters do: most names then fit in the
+    // string itself, and a comparison reads no memory elsewhere.
+    struct Key
+    {
+        const Group* parent;
+        std::pmr::string lowered;
+        std::pmr::string exact; // empty where letter case is ignored
+
+        bool operator<(const Key& other) const
+        {
+            if (parent != other.parent)
+                return std::less<const Group*>()(parent, other.parent);
+            const int byLowered = lowered.compare(other.lowered);
+            return byLowered != 0 ? byLowered < 0 : exact < other.exact;
+        }
+    };
+    template <typename Item>
+    using Map = std::pmr::map<Key, std::unique_ptr<Item>>;
+
+    // A key to keep comes from the arena, one only looked up from the heap.
+    static Key KeyOf(const Group& parent, const wxString& name, std::pmr::memory_resource* memory)
+    {
+        Key key{&parent, std::pmr::string(memory), std::pmr::string(memory)};
+        AppendUtf8(key.lowered, name, true);
+        if (parent.exactCase)
+            AppendUtf8(key.exact, name, false);
+        return key;
+    }
+
+    // The toolkit's comparison that ignores letter case lowers the characters of both
+    // names with towlower, one by one, so two names compare without regard to case as
+    // their lowered forms compare.
+    static void AppendUtf8(std::pmr::string& to, const wxString& name, bool lowered)
+    {
+        to.reserve(name.length());
+        for (const wxUniChar c : name)
+        {
+            wxUint32 code = c.GetValue();
+            if (lowered)
+                code = static_cast<wxUint32>(std::towlower(static_cast<std::wint_t>(code)));
+            if (code < 0x80)
+                to += static_cast<char>(code);
+            else if (code < 0x800)
+                to += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+            else if (code < 0x10000)
+                to += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                       static_cast<char>(0x80 | (code & 0x3F))};
+            else
+                to += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                       static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+        }
+    }
+
+    template <typename Item, typename Make>
+    Item& FindOrAdd(Map<Item>& items, const Group& parent, const wxString& name, Make make)
+    {
+        Key key = KeyOf(parent, name, std::pmr::new_delete_resource());
+        const auto at = items.lower_bound(key);
+        if (at != items.end() && !(key < at->first))
+            return *at->second;
+        return *items.emplace_hint(at, KeyOf(parent, name, &m_arena), make())->second;
+    }
+
+    // The index's nodes and keys come from one growing arena, in the order they are
+    // made, and go all at once: freed one by one, in the order of the names, they
+    // took a quarter of the time of a shuffled file.
+    std::pmr::monotonic_buffer_resource m_arena;
+    Map<Group> m_groups{&m_arena};
+    Map<Entry> m_entries{&m_arena};
+};
 } // namespace
 
 bool SettingsStore::ParseUtf8(const std::string& bytes)
@@ -122,24 +290,29 @@ void SettingsStore::Parse(const wxString& text)
 {
     Clear();
     // As the toolkit reads it: any line ending, and empty lines dropped (a line of
-    // blanks stays). Every line is written back with "\n".
+    // blanks stays) and not counted in the line numbers of its messages. Every line is
+    // written back with "\n".
     const wxString translated = wxTextBuffer::Translate(text, wxTextFileType_Unix);
-    wxArrayString lines;
-    size_t from = 0;
-    for (size_t eol = translated.find(wxT('\n')); from < translated.length(); eol = translated.find(wxT('\n'), from))
-    {
-        const size_t to = eol == wxString::npos ? translated.length() : eol;
-        if (to > from)
-            lines.Add(translated.substr(from, to - from));
-        from = to + 1;
-    }
+    const size_t length = translated.length();
 
     const wxString fileName; // a file read from a stream has no name in the messages
+    ProblemLog problems;
+    ReadingIndex index;
     Group* current = m_root.get();
-    for (size_t n = 0; n < lines.size(); ++n)
+    size_t from = 0;
+    for (size_t n = 0;; ++n)
     {
-        Line* line = AppendLine(lines[n]);
-        const wxWxCharBuffer buffer(lines[n].wc_str());
+        while (from < length && translated[from] == wxT('\n'))
+            ++from;
+        if (from == length)
+            break;
+        size_t to = translated.find(wxT('\n'), from);
+        if (to == wxString::npos)
+            to = length;
+        Line* line = AppendLine(translated.substr(from, to - from));
+        from = to;
+
+        const wxWxCharBuffer buffer(line->text.wc_str());
         const wxChar* start = buffer.data();
         while (wxIsspace(*start))
             ++start;
@@ -158,15 +331,16 @@ void SettingsStore::Parse(const wxString& text)
             }
             if (*end != wxT(']'))
             {
-                wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
+                if (problems.Take(wxLOG_Error))
+                    wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
                 continue;
             }
             current = m_root.get();
             for (const wxString& part :
-                 SplitGroupPath(wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1))))
+                 SplitGroupPath(wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1)),
+                                problems))
             {
-                Group* next = current->FindGroup(part);
-                current = next != nullptr ? next : &current->AddGroup(part);
+                current = &index.FindOrAddGroup(*current, part);
             }
             if (current->parent != nullptr)
                 current->parent->lastGroup = current;
@@ -178,8 +352,9 @@ void SettingsStore::Parse(const wxString& text)
                     more = false;
                 else if (*end != wxT(' ') && *end != wxT('\t'))
                 {
-                    wxLogWarning(_("file '%s', line %zu: '%s' ignored after group header."), fileName, n + 1,
-                                 wxString(end));
+                    if (problems.Take(wxLOG_Warning))
+                        wxLogWarning(_("file '%s', line %zu: '%s' ignored after group header."), fileName, n + 1,
+                                     wxString(end));
                     more = false;
                 }
             }
@@ -197,21 +372,23 @@ void SettingsStore::Parse(const wxString& text)
             ++end;
         if (*end++ != wxT('='))
         {
-            wxLogError(_("file '%s', line %zu: '=' expected."), fileName, n + 1);
+            if (problems.Take(wxLOG_Error))
+                wxLogError(_("file '%s', line %zu: '=' expected."), fileName, n + 1);
             continue;
         }
-        Entry* entry = current->FindEntry(name);
+        Entry* entry = index.FindEntry(*current, name);
         if (entry == nullptr)
-            entry = &current->AddEntry(name, n);
+            entry = &index.AddEntry(*current, name, n);
         else if (entry->immutable)
         {
-            wxLogWarning(_("file '%s', line %zu: value for immutable key '%s' ignored."), fileName, n + 1, name);
+            if (problems.Take(wxLOG_Warning))
+                wxLogWarning(_("file '%s', line %zu: value for immutable key '%s' ignored."), fileName, n + 1, name);
             continue;
         }
-        else if (entry->line != nullptr)
+        else if (entry->line != nullptr && problems.Take(wxLOG_Warning))
             wxLogWarning(_("file '%s', line %zu: key '%s' was first found at line %d."), fileName, n + 1, name,
                          static_cast<int>(entry->lineNumber));
-        if (entry->line != nullptr)
+        if (entry->line != nullptr && problems.Take(wxLOG_Warning))
             wxLogWarning(_("entry '%s' appears more than once in group '%s'"), entry->name, current->FullName());
         entry->line = line;
         SetLastEntry(*current, entry);
@@ -224,6 +401,8 @@ void SettingsStore::Parse(const wxString& text)
             entry->value = value;
         }
     }
+    index.MoveIntoTree();
+    problems.LogHowManyMore();
     m_path.clear();
     m_pathParts.clear();
 }
