@@ -3,13 +3,15 @@
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cwctype>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include <wx/strconv.h>
 #include <wx/textbuf.h>
 #include <wx/wxcrt.h>
+
+#include <sodium.h>
 
 #include "settings/settings_escapes.h"
 #include "settings/settings_store_tree.h"
@@ -154,12 +158,13 @@ std::vector<wxString> SplitGroupPath(const wxString& path, ProblemLog& problems)
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // While a file is read, its groups and entries are found through this index, which
-// holds them until the reading is done and then hands each group its lists already in
-// order. Kept sorted as each name came, a file not in order moved half a list for every
-// new name, and a hundred thousand shuffled groups took seconds; and the toolkit's
-// comparison that ignores letter case lowers both names anew at every step, so each
-// name is lowered here once. A name is found as the sorted lists find it: exactly
-// under "accounts" and "ignored", elsewhere with letter case ignored.
+// holds them until the reading is done and then hands each group its lists in order,
+// sorted once. Kept sorted as each name came, a file not in order moved half a list for
+// every new name, and a hundred thousand shuffled groups took seconds; a search tree
+// instead still strayed through memory at every step for a shuffled file. The hash is
+// keyed afresh for each reading, so that no file can be made whose names all fall
+// together. A name is found as the sorted lists find it: exactly under "accounts" and
+// "ignored", elsewhere with letter case ignored.
 class ReadingIndex
 {
 public:
@@ -168,7 +173,10 @@ public:
 
     Group& FindOrAddGroup(Group& parent, const wxString& name)
     {
-        return FindOrAdd(m_groups, parent, name, [&] { return parent.NewGroup(name); });
+        const auto found = m_groups.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
+        if (found != m_groups.end())
+            return *found->second;
+        return *m_groups.emplace(KeyOf(parent, name, &m_arena), parent.NewGroup(name)).first->second;
     }
 
     // The entry is kept under its name as stored, without the mark of an immutable
@@ -188,23 +196,26 @@ public:
     // Every group's lists, in the order the store keeps them.
     void MoveIntoTree()
     {
-        for (auto& [key, group] : m_groups)
-            group->parent->groups.push_back(std::move(group));
-        for (auto& [key, entry] : m_entries)
-            entry->group->entries.push_back(std::move(entry));
+        for (Item<Group>& item : Sorted(m_groups))
+            item.second->parent->groups.push_back(std::move(item.second));
+        for (Item<Entry>& item : Sorted(m_entries))
+            item.second->group->entries.push_back(std::move(item.second));
     }
 
 private:
-    // Ordered by parent, then as the store orders names: lowered, and where two names
-    // lower alike (only ever in a group that tells letter case apart), exactly. Both
-    // in UTF-8, whose bytes sort as the characters do: most names then fit in the
-    // string itself, and a comparison reads no memory elsewhere.
+    // A name lowered, and where two names lower alike (only ever in a group that tells
+    // letter case apart) exactly too; the store orders names so. Both are in UTF-8,
+    // whose bytes sort as the characters do: most names then fit in the string itself.
     struct Key
     {
         const Group* parent;
         std::pmr::string lowered;
         std::pmr::string exact; // empty where letter case is ignored
 
+        bool operator==(const Key& other) const
+        {
+            return parent == other.parent && lowered == other.lowered && exact == other.exact;
+        }
         bool operator<(const Key& other) const
         {
             if (parent != other.parent)
@@ -213,8 +224,34 @@ private:
             return byLowered != 0 ? byLowered < 0 : exact < other.exact;
         }
     };
-    template <typename Item>
-    using Map = std::pmr::map<Key, std::unique_ptr<Item>>;
+    struct KeyHash
+    {
+        std::array<unsigned char, crypto_shorthash_KEYBYTES> secret{};
+
+        size_t operator()(const Key& key) const
+        {
+            // Every variant of a name's letter case lowers alike; where case counts,
+            // the exact name is what tells them apart.
+            const std::pmr::string& name = key.parent->exactCase ? key.exact : key.lowered;
+            std::uint64_t hash = 0;
+            crypto_shorthash(reinterpret_cast<unsigned char*>(&hash), reinterpret_cast<const unsigned char*>(name.data()),
+                             name.size(), secret.data());
+            return static_cast<size_t>(hash ^ std::hash<const Group*>()(key.parent));
+        }
+
+        static KeyHash Fresh()
+        {
+            KeyHash fresh;
+            // Without the library, a fixed key: slower at worst, never wrong.
+            if (sodium_init() >= 0)
+                crypto_shorthash_keygen(fresh.secret.data());
+            return fresh;
+        }
+    };
+    template <typename Member>
+    using Map = std::pmr::unordered_map<Key, std::unique_ptr<Member>, KeyHash>;
+    template <typename Member>
+    using Item = std::pair<Key, std::unique_ptr<Member>>;
 
     // A key to keep comes from the arena, one only looked up from the heap.
     static Key KeyOf(const Group& parent, const wxString& name, std::pmr::memory_resource* memory)
@@ -250,22 +287,27 @@ private:
         }
     }
 
-    template <typename Item, typename Make>
-    Item& FindOrAdd(Map<Item>& items, const Group& parent, const wxString& name, Make make)
+    // The members with their keys side by side in one array, by parent and then in
+    // order: the sort moves through that array alone, whatever order the file had.
+    template <typename Member>
+    static std::vector<Item<Member>> Sorted(Map<Member>& members)
     {
-        Key key = KeyOf(parent, name, std::pmr::new_delete_resource());
-        const auto at = items.lower_bound(key);
-        if (at != items.end() && !(key < at->first))
-            return *at->second;
-        return *items.emplace_hint(at, KeyOf(parent, name, &m_arena), make())->second;
+        std::vector<Item<Member>> items;
+        items.reserve(members.size());
+        while (!members.empty())
+        {
+            auto node = members.extract(members.begin());
+            items.emplace_back(std::move(node.key()), std::move(node.mapped()));
+        }
+        std::sort(items.begin(), items.end(), [](const Item<Member>& a, const Item<Member>& b) { return a.first < b.first; });
+        return items;
     }
 
-    // The index's nodes and keys come from one growing arena, in the order they are
-    // made, and go all at once: freed one by one, in the order of the names, they
-    // took a quarter of the time of a shuffled file.
+    // The keys come from one growing arena, in the order they are made, and go all at
+    // once: freed one by one they cost as much again.
     std::pmr::monotonic_buffer_resource m_arena;
-    Map<Group> m_groups{&m_arena};
-    Map<Entry> m_entries{&m_arena};
+    Map<Group> m_groups{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
+    Map<Entry> m_entries{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
 };
 } // namespace
 
