@@ -3,15 +3,9 @@
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cwctype>
-#include <functional>
 #include <limits>
-#include <memory_resource>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,9 +16,8 @@
 #include <wx/textbuf.h>
 #include <wx/wxcrt.h>
 
-#include <sodium.h>
-
 #include "settings/settings_escapes.h"
+#include "settings/settings_reading_index.h"
 #include "settings/settings_store_tree.h"
 
 namespace
@@ -156,159 +149,6 @@ std::vector<wxString> SplitGroupPath(const wxString& path, ProblemLog& problems)
 // Editors on Windows begin a UTF-8 file with this mark, and settings files are carried
 // over from there.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// While a file is read, its groups and entries are found through this index, which
-// holds them until the reading is done and then hands each group its lists in order,
-// sorted once. Kept sorted as each name came, a file not in order moved half a list for
-// every new name, and a hundred thousand shuffled groups took seconds; a search tree
-// instead still strayed through memory at every step for a shuffled file. The hash is
-// keyed afresh for each reading, so that no file can be made whose names all fall
-// together. A name is found as the sorted lists find it: exactly under "accounts" and
-// "ignored", elsewhere with letter case ignored.
-class ReadingIndex
-{
-public:
-    using Group = SettingsStore::Group;
-    using Entry = SettingsStore::Entry;
-
-    Group& FindOrAddGroup(Group& parent, const wxString& name)
-    {
-        const auto found = m_groups.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
-        if (found != m_groups.end())
-            return *found->second;
-        return *m_groups.emplace(KeyOf(parent, name, &m_arena), parent.NewGroup(name)).first->second;
-    }
-
-    // The entry is kept under its name as stored, without the mark of an immutable
-    // entry; a name with that mark is looked up as it stands, and so never found.
-    Entry* FindEntry(const Group& parent, const wxString& name) const
-    {
-        const auto found = m_entries.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
-        return found != m_entries.end() ? found->second.get() : nullptr;
-    }
-    Entry& AddEntry(Group& parent, const wxString& name, size_t lineNumber)
-    {
-        std::unique_ptr<Entry> entry = parent.NewEntry(name, lineNumber);
-        Key key = KeyOf(parent, entry->name, &m_arena);
-        return *m_entries.emplace(std::move(key), std::move(entry)).first->second;
-    }
-
-    // Every group's lists, in the order the store keeps them.
-    void MoveIntoTree()
-    {
-        for (Item<Group>& item : Sorted(m_groups))
-            item.second->parent->groups.push_back(std::move(item.second));
-        for (Item<Entry>& item : Sorted(m_entries))
-            item.second->group->entries.push_back(std::move(item.second));
-    }
-
-private:
-    // A name lowered, and where two names lower alike (only ever in a group that tells
-    // letter case apart) exactly too; the store orders names so. Both are in UTF-8,
-    // whose bytes sort as the characters do: most names then fit in the string itself.
-    struct Key
-    {
-        const Group* parent;
-        std::pmr::string lowered;
-        std::pmr::string exact; // empty where letter case is ignored
-
-        bool operator==(const Key& other) const
-        {
-            return parent == other.parent && lowered == other.lowered && exact == other.exact;
-        }
-        bool operator<(const Key& other) const
-        {
-            if (parent != other.parent)
-                return std::less<const Group*>()(parent, other.parent);
-            const int byLowered = lowered.compare(other.lowered);
-            return byLowered != 0 ? byLowered < 0 : exact < other.exact;
-        }
-    };
-    struct KeyHash
-    {
-        std::array<unsigned char, crypto_shorthash_KEYBYTES> secret{};
-
-        size_t operator()(const Key& key) const
-        {
-            // Every variant of a name's letter case lowers alike; where case counts,
-            // the exact name is what tells them apart.
-            const std::pmr::string& name = key.parent->exactCase ? key.exact : key.lowered;
-            std::uint64_t hash = 0;
-            crypto_shorthash(reinterpret_cast<unsigned char*>(&hash), reinterpret_cast<const unsigned char*>(name.data()),
-                             name.size(), secret.data());
-            return static_cast<size_t>(hash ^ std::hash<const Group*>()(key.parent));
-        }
-
-        static KeyHash Fresh()
-        {
-            KeyHash fresh;
-            // Without the library, a fixed key: slower at worst, never wrong.
-            if (sodium_init() >= 0)
-                crypto_shorthash_keygen(fresh.secret.data());
-            return fresh;
-        }
-    };
-    template <typename Member>
-    using Map = std::pmr::unordered_map<Key, std::unique_ptr<Member>, KeyHash>;
-    template <typename Member>
-    using Item = std::pair<Key, std::unique_ptr<Member>>;
-
-    // A key to keep comes from the arena, one only looked up from the heap.
-    static Key KeyOf(const Group& parent, const wxString& name, std::pmr::memory_resource* memory)
-    {
-        Key key{&parent, std::pmr::string(memory), std::pmr::string(memory)};
-        AppendUtf8(key.lowered, name, true);
-        if (parent.exactCase)
-            AppendUtf8(key.exact, name, false);
-        return key;
-    }
-
-    // The toolkit's comparison that ignores letter case lowers the characters of both
-    // names with towlower, one by one, so two names compare without regard to case as
-    // their lowered forms compare.
-    static void AppendUtf8(std::pmr::string& to, const wxString& name, bool lowered)
-    {
-        to.reserve(name.length());
-        for (const wxUniChar c : name)
-        {
-            wxUint32 code = c.GetValue();
-            if (lowered)
-                code = static_cast<wxUint32>(std::towlower(static_cast<std::wint_t>(code)));
-            if (code < 0x80)
-                to += static_cast<char>(code);
-            else if (code < 0x800)
-                to += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
-            else if (code < 0x10000)
-                to += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-                       static_cast<char>(0x80 | (code & 0x3F))};
-            else
-                to += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
-                       static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
-        }
-    }
-
-    // The members with their keys side by side in one array, by parent and then in
-    // order: the sort moves through that array alone, whatever order the file had.
-    template <typename Member>
-    static std::vector<Item<Member>> Sorted(Map<Member>& members)
-    {
-        std::vector<Item<Member>> items;
-        items.reserve(members.size());
-        while (!members.empty())
-        {
-            auto node = members.extract(members.begin());
-            items.emplace_back(std::move(node.key()), std::move(node.mapped()));
-        }
-        std::sort(items.begin(), items.end(), [](const Item<Member>& a, const Item<Member>& b) { return a.first < b.first; });
-        return items;
-    }
-
-    // The keys come from one growing arena, in the order they are made, and go all at
-    // once: freed one by one they cost as much again.
-    std::pmr::monotonic_buffer_resource m_arena;
-    Map<Group> m_groups{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
-    Map<Entry> m_entries{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
-};
 } // namespace
 
 bool SettingsStore::ParseUtf8(const std::string& bytes)
@@ -339,7 +179,7 @@ void SettingsStore::Parse(const wxString& text)
 
     const wxString fileName; // a file read from a stream has no name in the messages
     ProblemLog problems;
-    ReadingIndex index;
+    settings_tree::ReadingIndex index;
     Group* current = m_root.get();
     size_t from = 0;
     for (size_t n = 0;; ++n)

@@ -1,4 +1,4 @@
-// The tree and line list behind SettingsStore, shared by its two source files.
+// The tree and line list behind SettingsStore, shared by its source files.
 #pragma once
 
 #include <algorithm>
