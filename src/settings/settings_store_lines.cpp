@@ -3,6 +3,7 @@
 // header or entry line is inserted, what a deletion leaves), so a file written here is
 // the file the toolkit would have written; only the comparison of names differs.
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,11 +11,13 @@
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/numformatter.h>
 #include <wx/strconv.h>
 #include <wx/textbuf.h>
 #include <wx/wxcrt.h>
 
 #include "settings/settings_escapes.h"
+#include "settings/settings_reading_index.h"
 #include "settings/settings_store_tree.h"
 
 namespace
@@ -61,11 +64,55 @@ bool DecodeStrictUtf8(std::string_view bytes, wxString& text)
     return true;
 }
 
+// A damaged file may have something wrong on every line, and each message is one more
+// line in the box the window shows at its next idle time: 300,000 duplicate lines froze
+// it for over half a minute and took most of a gigabyte. The first few messages are
+// given as the toolkit words them, and then one line tells how many more there were,
+// at the level of the worst of those.
+class ProblemLog
+{
+public:
+    // Whether a message of this level is to be logged; when not, it is counted. The
+    // message is only made when it is logged.
+    bool Take(wxLogLevel level)
+    {
+        if (m_shown < kShown)
+        {
+            ++m_shown;
+            return true;
+        }
+        ++m_left;
+        m_leftLevel = std::min(m_leftLevel, level);
+        return false;
+    }
+
+    // The one line for the messages that were counted, if any.
+    void LogHowManyMore() const
+    {
+        if (m_left == 0)
+            return;
+        const unsigned count = static_cast<unsigned>(std::min<size_t>(m_left, std::numeric_limits<unsigned>::max()));
+        const wxString text =
+            wxString::Format(wxPLURAL("... and %s more problem in the file.", "... and %s more problems in the file.", count),
+                             wxNumberFormatter::ToString(static_cast<long>(m_left)));
+        if (m_leftLevel <= wxLOG_Error)
+            wxLogError("%s", text);
+        else
+            wxLogWarning("%s", text);
+    }
+
+private:
+    static constexpr size_t kShown = 5;
+    size_t m_shown = 0;
+    size_t m_left = 0;
+    wxLogLevel m_leftLevel = wxLOG_Warning;
+};
+
 // A group header's path by the toolkit's own rules, quirks and warning included ("."
 // stays as the start of the next part, ".." goes back one), into a vector: the
 // toolkit's array grows by a fixed step, and copying it took over a second for a header
 // of half a million groups.
-std::vector<wxString> SplitGroupPath(const wxString& path)
+std::vector<wxString> SplitGroupPath(const wxString& path, ProblemLog& problems)
 {
     std::vector<wxString> parts;
     parts.reserve(static_cast<size_t>(std::count(path.begin(), path.end(), wxCONFIG_PATH_SEPARATOR)));
@@ -81,7 +128,10 @@ std::vector<wxString> SplitGroupPath(const wxString& path)
         if (current == wxT(".."))
         {
             if (parts.empty())
-                wxLogWarning(_("'%s' has extra '..', ignored."), path);
+            {
+                if (problems.Take(wxLOG_Warning))
+                    wxLogWarning(_("'%s' has extra '..', ignored."), path);
+            }
             else
                 parts.pop_back();
             current.clear();
@@ -122,24 +172,29 @@ void SettingsStore::Parse(const wxString& text)
 {
     Clear();
     // As the toolkit reads it: any line ending, and empty lines dropped (a line of
-    // blanks stays). Every line is written back with "\n".
+    // blanks stays) and not counted in the line numbers of its messages. Every line is
+    // written back with "\n".
     const wxString translated = wxTextBuffer::Translate(text, wxTextFileType_Unix);
-    wxArrayString lines;
-    size_t from = 0;
-    for (size_t eol = translated.find(wxT('\n')); from < translated.length(); eol = translated.find(wxT('\n'), from))
-    {
-        const size_t to = eol == wxString::npos ? translated.length() : eol;
-        if (to > from)
-            lines.Add(translated.substr(from, to - from));
-        from = to + 1;
-    }
+    const size_t length = translated.length();
 
     const wxString fileName; // a file read from a stream has no name in the messages
+    ProblemLog problems;
+    settings_tree::ReadingIndex index;
     Group* current = m_root.get();
-    for (size_t n = 0; n < lines.size(); ++n)
+    size_t from = 0;
+    for (size_t n = 0;; ++n)
     {
-        Line* line = AppendLine(lines[n]);
-        const wxWxCharBuffer buffer(lines[n].wc_str());
+        while (from < length && translated[from] == wxT('\n'))
+            ++from;
+        if (from == length)
+            break;
+        size_t to = translated.find(wxT('\n'), from);
+        if (to == wxString::npos)
+            to = length;
+        Line* line = AppendLine(translated.substr(from, to - from));
+        from = to;
+
+        const wxWxCharBuffer buffer(line->text.wc_str());
         const wxChar* start = buffer.data();
         while (wxIsspace(*start))
             ++start;
@@ -158,15 +213,16 @@ void SettingsStore::Parse(const wxString& text)
             }
             if (*end != wxT(']'))
             {
-                wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
+                if (problems.Take(wxLOG_Error))
+                    wxLogError(_("file '%s': unexpected character %c at line %zu."), fileName, *end, n + 1);
                 continue;
             }
             current = m_root.get();
             for (const wxString& part :
-                 SplitGroupPath(wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1))))
+                 SplitGroupPath(wxCONFIG_PATH_SEPARATOR + UnescapeSettingsName(wxString(start + 1, end - start - 1)),
+                                problems))
             {
-                Group* next = current->FindGroup(part);
-                current = next != nullptr ? next : &current->AddGroup(part);
+                current = &index.FindOrAddGroup(*current, part);
             }
             if (current->parent != nullptr)
                 current->parent->lastGroup = current;
@@ -178,8 +234,9 @@ void SettingsStore::Parse(const wxString& text)
                     more = false;
                 else if (*end != wxT(' ') && *end != wxT('\t'))
                 {
-                    wxLogWarning(_("file '%s', line %zu: '%s' ignored after group header."), fileName, n + 1,
-                                 wxString(end));
+                    if (problems.Take(wxLOG_Warning))
+                        wxLogWarning(_("file '%s', line %zu: '%s' ignored after group header."), fileName, n + 1,
+                                     wxString(end));
                     more = false;
                 }
             }
@@ -197,21 +254,23 @@ void SettingsStore::Parse(const wxString& text)
             ++end;
         if (*end++ != wxT('='))
         {
-            wxLogError(_("file '%s', line %zu: '=' expected."), fileName, n + 1);
+            if (problems.Take(wxLOG_Error))
+                wxLogError(_("file '%s', line %zu: '=' expected."), fileName, n + 1);
             continue;
         }
-        Entry* entry = current->FindEntry(name);
+        Entry* entry = index.FindEntry(*current, name);
         if (entry == nullptr)
-            entry = &current->AddEntry(name, n);
+            entry = &index.AddEntry(*current, name, n);
         else if (entry->immutable)
         {
-            wxLogWarning(_("file '%s', line %zu: value for immutable key '%s' ignored."), fileName, n + 1, name);
+            if (problems.Take(wxLOG_Warning))
+                wxLogWarning(_("file '%s', line %zu: value for immutable key '%s' ignored."), fileName, n + 1, name);
             continue;
         }
-        else if (entry->line != nullptr)
+        else if (entry->line != nullptr && problems.Take(wxLOG_Warning))
             wxLogWarning(_("file '%s', line %zu: key '%s' was first found at line %d."), fileName, n + 1, name,
                          static_cast<int>(entry->lineNumber));
-        if (entry->line != nullptr)
+        if (entry->line != nullptr && problems.Take(wxLOG_Warning))
             wxLogWarning(_("entry '%s' appears more than once in group '%s'"), entry->name, current->FullName());
         entry->line = line;
         SetLastEntry(*current, entry);
@@ -224,6 +283,8 @@ void SettingsStore::Parse(const wxString& text)
             entry->value = value;
         }
     }
+    index.MoveIntoTree();
+    problems.LogHowManyMore();
     m_path.clear();
     m_pathParts.clear();
 }

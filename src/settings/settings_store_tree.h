@@ -1,4 +1,4 @@
-// The tree and line list behind SettingsStore, shared by its two source files.
+// The tree and line list behind SettingsStore, shared by its source files.
 #pragma once
 
 #include <algorithm>
@@ -111,7 +111,15 @@ struct SettingsStore::Group
     Entry* FindEntry(const wxString& n) const { return settings_tree::FindByName(entries, n, exactCase); }
     Group* FindGroup(const wxString& n) const { return settings_tree::FindByName(groups, n, exactCase); }
 
+    // A new member, sorted in among the others.
     Entry& AddEntry(const wxString& n, size_t lineNumber = 0)
+    {
+        return settings_tree::InsertSorted(entries, NewEntry(n, lineNumber));
+    }
+    Group& AddGroup(const wxString& n) { return settings_tree::InsertSorted(groups, NewGroup(n)); }
+
+    // A member of this group that is in none of its lists yet.
+    std::unique_ptr<Entry> NewEntry(const wxString& n, size_t lineNumber)
     {
         auto entry = std::make_unique<Entry>();
         entry->group = this;
@@ -120,16 +128,16 @@ struct SettingsStore::Group
         entry->immutable = !n.empty() && n[0] == wxCONFIG_IMMUTABLE_PREFIX;
         if (entry->immutable)
             entry->name.erase(0, 1);
-        return settings_tree::InsertSorted(entries, std::move(entry));
+        return entry;
     }
 
-    Group& AddGroup(const wxString& n)
+    std::unique_ptr<Group> NewGroup(const wxString& n)
     {
         auto group = std::make_unique<Group>();
         group->parent = this;
         group->name = n;
         group->exactCase = parent == nullptr && settings_tree::HoldsAccountKeys(n);
-        return settings_tree::InsertSorted(groups, std::move(group));
+        return group;
     }
 
     bool IsEmpty() const { return entries.empty() && groups.empty(); }

@@ -177,6 +177,31 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs)
     }
 }
 
+TEST_F(SettingsFileTest, ADamagedFileGivesAFewMessagesAndHowManyMore)
+{
+    // Each of these lines once gave its own messages, and the window showed them all.
+    std::string file = "[mine]\n";
+    for (int n = 0; n < 100000; ++n)
+        file += "k=v\n";
+    WriteSettings(file);
+    LogCatcher log;
+    OpenFrame();
+    // Two messages for each line after the first, the first five shown.
+    ASSERT_EQ(6u, log.Messages().size());
+    EXPECT_TRUE(log.Messages()[0].EndsWith("file '', line 3: key 'k' was first found at line 1.")) << log.Messages()[0];
+    const wxString& last = log.Messages()[5];
+    const int at = last.Find("... and ");
+    ASSERT_NE(wxNOT_FOUND, at) << last;
+    EXPECT_TRUE(last.EndsWith(" more problems in the file.")) << last;
+    wxString count; // written as the user's locale writes numbers
+    for (const wxUniChar c : last.Mid(at).BeforeFirst('m'))
+        if (wxIsdigit(c))
+            count += c;
+    EXPECT_EQ("199993", count) << last;
+    CloseFrame();
+    EXPECT_EQ(file + "[layout]\n", WithoutGeometry(ReadFile("vexo.ini")));
+}
+
 TEST_F(SettingsFileTest, BobAndBoHLogInAsTwoAccounts)
 {
     WriteSettings(AccountSettings("bob", "password=" + ProtectPassword("bobpw").ToStdString() + "\n") +

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,36 @@ std::string Entries(wxConfigBase& config, const wxString& path = "/")
         text += Entries(config, (path == "/" ? path : path + "/") + group);
     config.SetPath("/");
     return text;
+}
+
+// The warnings and errors logged while it lives, with their levels.
+class LevelLog : public wxLog
+{
+public:
+    LevelLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LevelLog() override { wxLog::SetActiveTarget(m_previous); }
+    LevelLog(const LevelLog&) = delete;
+    LevelLog& operator=(const LevelLog&) = delete;
+
+    std::vector<std::pair<wxLogLevel, wxString>> messages;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Warning)
+            messages.emplace_back(level, text);
+    }
+
+private:
+    wxLog* m_previous;
+};
+
+std::string Repeated(const std::string& line, int count)
+{
+    std::string lines;
+    for (int n = 0; n < count; ++n)
+        lines += line;
+    return lines;
 }
 
 // A configuration home of its own, so passwords can be sealed.
@@ -222,6 +254,11 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         "[layout]\nwidth=3\nno equals sign\nheight=4\n",
         "[layout] text after the header\nwidth=3\n[accounts] ; a note\n",
         "[layout]\nwidth=3\nx=1\nwidth=4\n[layout]\nwidth=5\n",
+        // Groups and entries out of order, some names twice in another letter case.
+        "[zzz]\nb=1\nA=2\na=3\n[Layout]\nwidth=3\n[server/h]\n[accounts/YWxp]\nport=1\n[layout]\nWidth=4\n"
+        "[accounts/Ym9i]\nchatcolor=5\n[Accounts/bmV3]\n[SERVER/a]\nport=3\n[ignored]\nYWxp=1\nY2Fy=1\n",
+        // Names past ASCII, of each length in UTF-8, out of order.
+        "[z]\n[\xC3\xA9]\n[\xCE\xA9]\n[\xE2\x82\xAC]\n[a]\n[\xC3\x89]\nk=1\n[\xF0\x9F\x98\x80]\n[\xC3\xBF]\n[\x7F]\n",
     };
     const std::function<void(wxConfigBase&)> steps[] = {
         [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
@@ -277,6 +314,56 @@ TEST_F(SettingsStoreTest, WithoutAKeyForSealingNoPasswordIsStored)
     config.Write(AccountGroup("boH") + "/password", legacy);
     StoreAccountPassword(config, "boH", "secret");
     EXPECT_EQ(legacy, config.Read(AccountGroup("boH") + "/password", wxString()));
+}
+
+TEST_F(SettingsStoreTest, ADamagedFileGivesTheToolkitsFirstFewMessagesAndHowManyMore)
+{
+    const struct
+    {
+        const char* name;
+        std::string file;
+    } rows[] = {
+        {"three problems", "[layout]\nwidth=3\nno equals sign\nwidth=4\n"},
+        {"five problems", "[layout] text\nwidth=3\nwidth=4\nno equals\n[a\n"},
+        {"six problems", "[layout] text\nwidth=3\nwidth=4\nno equals\n[a\nnor here\n"},
+        {"one key on 1,000 lines", Repeated("k=v\n", 1000)},
+        {"1,000 lines without \"=\"", "[layout]\n" + Repeated("no equals sign\n", 1000)},
+        // The worst of the messages left out sets the level of the line that counts them.
+        {"an error behind warnings", Repeated("k=v\n", 4) + "oops\n"},
+        {"a header with many '..'", "[" + Repeated("../", 40) + "layout]\nwidth=3\n"},
+        {"immutable keys set again", "[layout]\n!width=3\n" + Repeated("width=4\n", 20)},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        LevelLog toolkitLog;
+        {
+            wxMemoryInputStream stream(row.file.data(), row.file.size());
+            wxFileConfig toolkit(stream, wxConvUTF8);
+        }
+        const auto toolkitSaid = toolkitLog.messages;
+        toolkitLog.messages.clear();
+        SettingsStore ours;
+        ASSERT_TRUE(ours.ParseUtf8(row.file));
+        const auto& said = toolkitLog.messages;
+        ASSERT_FALSE(toolkitSaid.empty());
+
+        constexpr size_t kShown = 5;
+        if (toolkitSaid.size() <= kShown)
+        {
+            EXPECT_EQ(toolkitSaid, said);
+            continue;
+        }
+        ASSERT_EQ(kShown + 1, said.size());
+        EXPECT_TRUE(std::equal(said.begin(), said.begin() + kShown, toolkitSaid.begin()));
+        const size_t left = toolkitSaid.size() - kShown;
+        wxLogLevel worst = wxLOG_Warning;
+        for (size_t n = kShown; n < toolkitSaid.size(); ++n)
+            worst = std::min(worst, toolkitSaid[n].first);
+        EXPECT_EQ(worst, said.back().first);
+        EXPECT_EQ(wxString::Format(left == 1 ? "... and %zu more problem in the file." : "... and %zu more problems in the file.", left),
+                  said.back().second);
+    }
 }
 
 TEST_F(SettingsStoreTest, OnlyStrictUtf8IsRead)

@@ -1,0 +1,117 @@
+#include "settings/settings_reading_index.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cwctype>
+
+namespace settings_tree
+{
+namespace
+{
+// The toolkit's comparison that ignores letter case lowers the characters of both names
+// with towlower, one by one, so two names compare without regard to case as their
+// lowered forms compare.
+void AppendUtf8(std::pmr::string& to, const wxString& name, bool lowered)
+{
+    to.reserve(name.length());
+    for (const wxUniChar c : name)
+    {
+        wxUint32 code = c.GetValue();
+        if (lowered)
+            code = static_cast<wxUint32>(std::towlower(static_cast<std::wint_t>(code)));
+        if (code < 0x80)
+            to += static_cast<char>(code);
+        else if (code < 0x800)
+            to += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+        else if (code < 0x10000)
+            to += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
+                   static_cast<char>(0x80 | (code & 0x3F))};
+        else
+            to += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
+                   static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+}
+} // namespace
+
+ReadingIndex::Group& ReadingIndex::FindOrAddGroup(Group& parent, const wxString& name)
+{
+    const auto found = m_groups.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
+    if (found != m_groups.end())
+        return *found->second;
+    return *m_groups.emplace(KeyOf(parent, name, &m_arena), parent.NewGroup(name)).first->second;
+}
+
+ReadingIndex::Entry* ReadingIndex::FindEntry(const Group& parent, const wxString& name) const
+{
+    const auto found = m_entries.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
+    return found != m_entries.end() ? found->second.get() : nullptr;
+}
+
+ReadingIndex::Entry& ReadingIndex::AddEntry(Group& parent, const wxString& name, size_t lineNumber)
+{
+    std::unique_ptr<Entry> entry = parent.NewEntry(name, lineNumber);
+    Key key = KeyOf(parent, entry->name, &m_arena);
+    return *m_entries.emplace(std::move(key), std::move(entry)).first->second;
+}
+
+void ReadingIndex::MoveIntoTree()
+{
+    for (Item<Group>& item : Sorted(m_groups))
+        item.second->parent->groups.push_back(std::move(item.second));
+    for (Item<Entry>& item : Sorted(m_entries))
+        item.second->group->entries.push_back(std::move(item.second));
+}
+
+bool ReadingIndex::Key::operator<(const Key& other) const
+{
+    if (parent != other.parent)
+        return std::less<const Group*>()(parent, other.parent);
+    const int byLowered = lowered.compare(other.lowered);
+    return byLowered != 0 ? byLowered < 0 : exact < other.exact;
+}
+
+size_t ReadingIndex::KeyHash::operator()(const Key& key) const
+{
+    // Every variant of a name's letter case lowers alike; where case counts, the exact
+    // name is what tells them apart.
+    const std::pmr::string& name = key.parent->exactCase ? key.exact : key.lowered;
+    std::uint64_t hash = 0;
+    crypto_shorthash(reinterpret_cast<unsigned char*>(&hash), reinterpret_cast<const unsigned char*>(name.data()),
+                     name.size(), secret.data());
+    return static_cast<size_t>(hash ^ std::hash<const Group*>()(key.parent));
+}
+
+ReadingIndex::KeyHash ReadingIndex::KeyHash::Fresh()
+{
+    KeyHash fresh;
+    // Without the library, a fixed key: slower at worst, never wrong.
+    if (sodium_init() >= 0)
+        crypto_shorthash_keygen(fresh.secret.data());
+    return fresh;
+}
+
+ReadingIndex::Key ReadingIndex::KeyOf(const Group& parent, const wxString& name, std::pmr::memory_resource* memory)
+{
+    Key key{&parent, std::pmr::string(memory), std::pmr::string(memory)};
+    AppendUtf8(key.lowered, name, true);
+    if (parent.exactCase)
+        AppendUtf8(key.exact, name, false);
+    return key;
+}
+
+// The members with their keys side by side in one array, by parent and then in order:
+// the sort moves through that array alone, whatever order the file had.
+template <typename Member>
+std::vector<ReadingIndex::Item<Member>> ReadingIndex::Sorted(Map<Member>& members)
+{
+    std::vector<Item<Member>> items;
+    items.reserve(members.size());
+    while (!members.empty())
+    {
+        auto node = members.extract(members.begin());
+        items.emplace_back(std::move(node.key()), std::move(node.mapped()));
+    }
+    std::sort(items.begin(), items.end(), [](const Item<Member>& a, const Item<Member>& b) { return a.first < b.first; });
+    return items;
+}
+} // namespace settings_tree
