@@ -55,11 +55,11 @@ constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
 constexpr auto kLongestStall = std::chrono::seconds(5) * kSanitizerSlowdown;
-// Lines behind a refusal are shown a slice per turn of the main loop, like the socket's
-// own input, and no slice of them takes long. Shown in one go, the refusal row's lines
-// keep the window busy for seconds, though not always past the bound above: lines heavy
-// enough for that would make the row too long to run.
-constexpr auto kLongestStallBehindRefusal = std::chrono::seconds(2) * kSanitizerSlowdown;
+// Lines behind a refusal and held lines are shown a slice per turn of the main loop, like
+// the socket's own input, and no slice of them takes long. Shown in one go, the refusal
+// row's lines keep the window busy for seconds, though not always past the bound above:
+// lines heavy enough for that would make the row too long to run.
+constexpr auto kLongestStallShowingWaitingLines = std::chrono::seconds(2) * kSanitizerSlowdown;
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
@@ -336,6 +336,13 @@ protected:
         g_free(text);
         line.Replace(wxString(kViewBreak), wxString());
         return WithoutStamp(line);
+    }
+
+    // Counted by the view, which is quick where reading all of it is not.
+    size_t ChatLineCount()
+    {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(NativeTextView(*MainFrameProbe::ChatView(*frame)));
+        return gtk_text_buffer_get_line_count(buffer) - 1;
     }
 
     // Blocks the main thread on purpose, so outside the row's timing.
@@ -642,19 +649,115 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
     // Only the main loop turns while the lines come, as in the program, so that what
     // shows them is the window's own idle handler, not the waiting test. A slow, busy
     // machine needs long for them; the window answering is the stall bound's to tell.
-    const auto sendBehindRefusal = [&](const std::string& bytes, const wxString& last) {
+    const auto sendBehindRefusal = [&](const std::string& bytes, const std::function<bool()>& shown) {
+        // The refusal starts a slice.
+        ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs));
         EnlargeReceiveBuffer(8 << 20);
         SendAllWaiting(refused + bytes);
-        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == last; }, kHangMs));
+        ASSERT_TRUE(WaitOnMainLoop(shown, kHangMs));
     };
+    const auto lastLineIs = [&](const wxString& last) { return [&, last] { return LastChatLine() == last; }; };
+
+    // The longest line, starting where the read-ahead starts: a line that fills the
+    // refusal's own slice comes before it.
+    const std::string padding = Repeat('p', kInputSlice - refused.size() - 7);
+    const std::string atCap = Repeat('x', kLineCap - 6);
     RunRows({
         {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
-         [&] { sendBehindRefusal(colourAfterRefusal, colourShownAfterRefusal.back()); },
+         [&] { sendBehindRefusal(colourAfterRefusal, lastLineIs(colourShownAfterRefusal.back())); },
          colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
-         kLongestStallBehindRefusal},
+         kLongestStallShowingWaitingLines},
         {"a refusal, then a line of 900,000 characters and a line, all waiting",
-         [&] { sendBehindRefusal(ServerLine("/info " + longLine) + ServerLine("/info next"), "next"); },
+         [&] {
+             sendBehindRefusal(ServerLine("/info " + longLine) + ServerLine("/info next"),
+                               lastLineIs("next"));
+         },
          {wxString(longLine), "next"}, "Logging in...", nullptr, {"Error: Invalid password"},
-         kLongestStallBehindRefusal},
+         kLongestStallShowingWaitingLines},
+        {"a refusal, then a line of 1,048,576 bytes, the longest shown, all read ahead",
+         [&] {
+             sendBehindRefusal(ServerLine("/info " + padding) + ServerLine("/info " + atCap),
+                               [&] { return MainFrameProbe::ChatView(*frame)->GetLastPosition() > long(kLineCap); });
+         },
+         {wxString(padding), wxString(atCap)}, "Logging in...", nullptr,
+         {"Error: Invalid password"}, kLongestStallShowingWaitingLines},
+    });
+}
+
+// Lines held while the chat was frozen are shown once Freeze Chat is switched off, a
+// slice per turn of the main loop; a freeze ticked again stops them where they are.
+TEST_F(FaultMatrixTest, HeldLinesAreShownWhileTheWindowAnswers)
+{
+    std::string many;
+    std::vector<wxString> manyShown;
+    for (int i = 0; i < 100000; ++i)
+    {
+        many += ServerLine("/info held" + std::to_string(i));
+        manyShown.push_back("held" + std::to_string(i));
+    }
+    // Each line takes the most colour changes a line shows.
+    std::string colourful;
+    std::vector<wxString> colourfulShown;
+    for (int i = 0; i < 75; ++i)
+    {
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string shown = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < 500; ++k)
+        {
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            shown += "ab";
+        }
+        colourful += ServerLine(line);
+        colourfulShown.push_back(shown);
+    }
+
+    const auto freeze = [&] { ClickMenu(ID_FREEZE_CHAT); };
+    // The line before the row's must not be held with its lines.
+    const auto beforeShown = [&] { return WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs); };
+    // Held whole before the freeze ends; a line that comes meanwhile follows them.
+    const auto holdThenShow = [&](const std::string& bytes) {
+        ASSERT_TRUE(beforeShown());
+        freeze();
+        Send(bytes);
+        WaitUntilDrained();
+        ASSERT_EQ(1u, ChatLines().size()) << "shown while frozen";
+        freeze();
+        Send(ServerLine("/info latecomer"));
+        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "latecomer"; }, kHangMs));
+    };
+    const auto withLast = [](std::vector<wxString> lines, const wxString& last) {
+        lines.push_back(last);
+        return lines;
+    };
+    RunRows({
+        {"100,000 lines held while the chat was frozen",
+         [&] { holdThenShow(many); },
+         withLast(manyShown, "latecomer"), "Logging in...", nullptr, {},
+         kLongestStallShowingWaitingLines},
+        {"75 colour-heavy lines of 13 KB held while the chat was frozen",
+         [&] { holdThenShow(colourful); },
+         withLast(colourfulShown, "latecomer"), "Logging in...", nullptr, {},
+         kLongestStallShowingWaitingLines},
+        {"100,000 held lines, and the chat frozen again halfway through them",
+         [&] {
+             ASSERT_TRUE(beforeShown());
+             freeze();
+             Send(many);
+             WaitUntilDrained();
+             freeze();
+             ASSERT_TRUE(WaitOnMainLoop([&] { return ChatLineCount() > manyShown.size() / 2; }, kHangMs));
+             freeze();
+             const wxString stoppedAt = LastChatLine();
+             ASSERT_NE(manyShown.back(), stoppedAt) << "the replay was over before the freeze";
+             Send(ServerLine("/info frozenagain"));
+             WaitUntilDrained();
+             ASSERT_TRUE(WaitForQueuedWork());
+             EXPECT_EQ(stoppedAt, LastChatLine()) << "shown while frozen";
+             freeze();
+             ASSERT_TRUE(WaitOnMainLoop(
+                 [&] { return LastChatLine() == "frozenagain"; }, kHangMs));
+         },
+         withLast(manyShown, "frozenagain"), "Logging in...", nullptr, {},
+         kLongestStallShowingWaitingLines},
     });
 }
