@@ -384,4 +384,6 @@ TEST_F(ReplayInterruptedTest, LoginAsLeavesAfterTheHeldLinesAndLogsIn)
 TEST_F(ReplayInterruptedTest, ClosingTheWindowEndsIt)
 {
     CloseFrame();
+    // Whatever the toolkit does next finds nothing of the window's.
+    EXPECT_TRUE(WaitForQueuedWork());
 }

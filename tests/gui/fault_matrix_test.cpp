@@ -685,16 +685,91 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
 }
 
 // Lines held while the chat was frozen are shown once Freeze Chat is switched off, a
-// slice per turn of the main loop; a freeze ticked again stops them where they are.
-TEST_F(FaultMatrixTest, HeldLinesAreShownWhileTheWindowAnswers)
+// slice per turn of the main loop; a freeze ticked again stops them where they are. One
+// row a test, so that the test programs' shards can run them side by side.
+namespace
 {
-    std::string many;
-    std::vector<wxString> manyShown;
-    for (int i = 0; i < 100000; ++i)
+class HeldLinesTest : public FaultMatrixTest
+{
+protected:
+    // Short lines, each shown as "held" and its number.
+    void MakeFlood(int lines)
     {
-        many += ServerLine("/info held" + std::to_string(i));
-        manyShown.push_back("held" + std::to_string(i));
+        for (int i = 0; i < lines; ++i)
+        {
+            flood += ServerLine("/info held" + std::to_string(i));
+            floodShown.push_back("held" + std::to_string(i));
+        }
     }
+
+    void ClickFreeze() { ClickMenu(ID_FREEZE_CHAT); }
+
+    // The row's lines, held whole while the chat is frozen; the line before them is not.
+    void Hold(const std::string& bytes)
+    {
+        ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs));
+        ClickFreeze();
+        Send(bytes);
+        WaitUntilDrained();
+        ASSERT_EQ(1u, ChatLines().size()) << "shown while frozen";
+    }
+
+    // Then shown, with a line that comes meanwhile after them.
+    void HoldThenShow(const std::string& bytes)
+    {
+        Hold(bytes);
+        ASSERT_FALSE(HasFatalFailure());
+        ClickFreeze();
+        Send(ServerLine("/info latecomer"));
+        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "latecomer"; }, kHangMs));
+    }
+
+    static std::vector<wxString> WithLast(std::vector<wxString> lines, const wxString& last)
+    {
+        lines.push_back(last);
+        return lines;
+    }
+
+    std::string flood;
+    std::vector<wxString> floodShown;
+};
+} // namespace
+
+TEST_F(HeldLinesTest, AFreezeTickedAgainHalfwayHoldsTheRestAndWhatFollows)
+{
+    // Enough for a replay of many turns of the main loop.
+    MakeFlood(20000);
+    RunRows({{"20,000 held lines, and the chat frozen again halfway through them",
+              [&] {
+                  Hold(flood);
+                  ASSERT_FALSE(HasFatalFailure());
+                  ClickFreeze();
+                  ASSERT_TRUE(WaitOnMainLoop([&] { return ChatLineCount() > floodShown.size() / 2; },
+                                             kHangMs));
+                  ClickFreeze();
+                  const wxString stoppedAt = LastChatLine();
+                  ASSERT_NE(floodShown.back(), stoppedAt) << "the replay was over before the freeze";
+                  Send(ServerLine("/info frozenagain"));
+                  WaitUntilDrained();
+                  ASSERT_TRUE(WaitForQueuedWork());
+                  EXPECT_EQ(stoppedAt, LastChatLine()) << "shown while frozen";
+                  ClickFreeze();
+                  ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "frozenagain"; }, kHangMs));
+              },
+              WithLast(floodShown, "frozenagain"), "Logging in...", nullptr, {},
+              kLongestStallShowingWaitingLines}});
+}
+
+TEST_F(HeldLinesTest, AHundredThousandAreShownWhileTheWindowAnswers)
+{
+    MakeFlood(100000);
+    RunRows({{"100,000 lines held while the chat was frozen", [&] { HoldThenShow(flood); },
+              WithLast(floodShown, "latecomer"), "Logging in...", nullptr, {},
+              kLongestStallShowingWaitingLines}});
+}
+
+TEST_F(HeldLinesTest, ColourHeavyOnesAreShownWhileTheWindowAnswers)
+{
     // Each line takes the most colour changes a line shows.
     std::string colourful;
     std::vector<wxString> colourfulShown;
@@ -710,54 +785,7 @@ TEST_F(FaultMatrixTest, HeldLinesAreShownWhileTheWindowAnswers)
         colourful += ServerLine(line);
         colourfulShown.push_back(shown);
     }
-
-    const auto freeze = [&] { ClickMenu(ID_FREEZE_CHAT); };
-    // The line before the row's must not be held with its lines.
-    const auto beforeShown = [&] { return WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs); };
-    // Held whole before the freeze ends; a line that comes meanwhile follows them.
-    const auto holdThenShow = [&](const std::string& bytes) {
-        ASSERT_TRUE(beforeShown());
-        freeze();
-        Send(bytes);
-        WaitUntilDrained();
-        ASSERT_EQ(1u, ChatLines().size()) << "shown while frozen";
-        freeze();
-        Send(ServerLine("/info latecomer"));
-        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "latecomer"; }, kHangMs));
-    };
-    const auto withLast = [](std::vector<wxString> lines, const wxString& last) {
-        lines.push_back(last);
-        return lines;
-    };
-    RunRows({
-        {"100,000 lines held while the chat was frozen",
-         [&] { holdThenShow(many); },
-         withLast(manyShown, "latecomer"), "Logging in...", nullptr, {},
-         kLongestStallShowingWaitingLines},
-        {"75 colour-heavy lines of 13 KB held while the chat was frozen",
-         [&] { holdThenShow(colourful); },
-         withLast(colourfulShown, "latecomer"), "Logging in...", nullptr, {},
-         kLongestStallShowingWaitingLines},
-        {"100,000 held lines, and the chat frozen again halfway through them",
-         [&] {
-             ASSERT_TRUE(beforeShown());
-             freeze();
-             Send(many);
-             WaitUntilDrained();
-             freeze();
-             ASSERT_TRUE(WaitOnMainLoop([&] { return ChatLineCount() > manyShown.size() / 2; }, kHangMs));
-             freeze();
-             const wxString stoppedAt = LastChatLine();
-             ASSERT_NE(manyShown.back(), stoppedAt) << "the replay was over before the freeze";
-             Send(ServerLine("/info frozenagain"));
-             WaitUntilDrained();
-             ASSERT_TRUE(WaitForQueuedWork());
-             EXPECT_EQ(stoppedAt, LastChatLine()) << "shown while frozen";
-             freeze();
-             ASSERT_TRUE(WaitOnMainLoop(
-                 [&] { return LastChatLine() == "frozenagain"; }, kHangMs));
-         },
-         withLast(manyShown, "frozenagain"), "Logging in...", nullptr, {},
-         kLongestStallShowingWaitingLines},
-    });
+    RunRows({{"75 colour-heavy lines of 13 KB held while the chat was frozen",
+              [&] { HoldThenShow(colourful); }, WithLast(colourfulShown, "latecomer"),
+              "Logging in...", nullptr, {}, kLongestStallShowingWaitingLines}});
 }
