@@ -1,8 +1,8 @@
 // Lines that wait to be shown, a slice per turn of the main loop: what a refused
 // connection had sent before it was closed (read ahead in session/input_framing.cpp), and
 // the held lines of a Freeze Chat switched off. Shown in one go, either kept the window
-// from answering for seconds: 100,000 held lines took ten. A lost connection is reported
-// once the lines that came before it are shown.
+// from answering for seconds (100,000 held lines, or 75 lines of a thousand colours
+// each). A lost connection is reported once the lines that came before it are shown.
 #include <wx/app.h>
 #include <wx/menu.h>
 
