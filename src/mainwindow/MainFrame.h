@@ -3,6 +3,7 @@
 // handlers in src/session/, the View, Settings and Help commands in src/mainwindow/.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,10 +87,22 @@ private:
     void OnChannelChosen(wxCommandEvent& event);
     void OnUserSelectionChanged(wxCommandEvent& event);
 
+    // Chat-line writer (mainwindow/chat_writer.cpp): a filled line into the view and the log.
+    void WriteLine(const wxString& text);
+
     // Chat history (mainwindow/chat_history.cpp).
     void OnSaveChat(wxCommandEvent& event);
     void OnFreezeChat(wxCommandEvent& event);
     void OnDeleteChat(wxCommandEvent& event);
+
+    // Lines that wait to be shown a slice per turn of the main loop: the bytes a refused
+    // connection had sent, and the held lines of a Freeze Chat switched off
+    // (mainwindow/waiting_lines.cpp).
+    void OnIdle(wxIdleEvent& event);
+    void ShowHeldSlice();
+    bool ShowingHeldLines() const;
+    bool LinesWaiting() const;
+    void ReportLossIfDue();
 
     // Chat colour (mainwindow/chat_colour.cpp).
     void OnSelectColour(wxCommandEvent& event);
@@ -120,7 +133,6 @@ private:
     void OnSocketInput();
     std::string NextInputSlice();
     void HandleInputSlice(const std::string& received);
-    void OnIdle(wxIdleEvent& event);
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
     void OnInputEnter(wxCommandEvent& event);
@@ -149,6 +161,15 @@ private:
     std::vector<long> m_viewBreaks;
     wxString m_previousInput;
     wxArrayString m_heldLines;
+    // The lines of a replay still to be shown, oldest first: held ones are filled once
+    // more as they are shown, while lines that came during the replay wait behind them
+    // as they came.
+    struct WaitingLine
+    {
+        wxString text;
+        bool held;
+    };
+    std::deque<WaitingLine> m_replay;
     wxArrayString m_recentNames;
     wxListBox* m_userList = nullptr;
     wxListBox* m_ignoredList = nullptr;

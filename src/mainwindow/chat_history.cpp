@@ -1,6 +1,7 @@
 // Save, freeze and delete the chat history.
 #include <wx/confbase.h>
 #include <wx/filedlg.h>
+#include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/menu.h>
@@ -58,11 +59,15 @@ void MainFrame::OnFreezeChat(wxCommandEvent&)
 {
     if (m_viewMenu->IsChecked(ID_FREEZE_CHAT))
         return;
-    // Taken out first, so the replay works on a list nothing else can change.
-    wxArrayString held;
-    held.swap(m_heldLines);
-    for (const wxString& line : held)
-        ShowLine(line, wxString(), wxString(), wxString(), wxString());
+    // Behind whatever a replay that the freeze stopped has still to show.
+    for (const wxString& line : m_heldLines)
+        m_replay.push_back({line, true});
+    m_heldLines.Clear();
+    // A few held lines are shown at once, a flood of them a slice per turn of the main
+    // loop (mainwindow/waiting_lines.cpp).
+    ShowHeldSlice();
+    if (ShowingHeldLines())
+        wxWakeUpIdle();
 }
 
 void MainFrame::OnDeleteChat(wxCommandEvent&)

@@ -31,7 +31,17 @@ void MainFrame::ShowLine(const wxString& templ, const wxString& a0, const wxStri
         m_heldLines.Add(text);
         return;
     }
+    // While held lines are being shown, a new line would overtake them.
+    if (!m_replay.empty())
+    {
+        m_replay.push_back({text, false});
+        return;
+    }
+    WriteLine(text);
+}
 
+void MainFrame::WriteLine(const wxString& text)
+{
     // A language file may change while the program runs, so the colour is read anew.
     const ColourValue defaultColour = ReadDefaultColour(*m_language);
     const ShownChatLine line = ScanChatLine(text, defaultColour);

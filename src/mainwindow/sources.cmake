@@ -4,6 +4,7 @@ list(APPEND VEXO_GUI_SOURCES
   mainwindow/menus.cpp
   mainwindow/chat_writer.cpp
   mainwindow/chat_history.cpp
+  mainwindow/waiting_lines.cpp
   mainwindow/chat_colour.cpp
   mainwindow/settings_menu.cpp
   mainwindow/language.cpp

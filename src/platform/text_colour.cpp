@@ -6,6 +6,8 @@
 #include "platform/gtk_text_view.h"
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -39,6 +41,61 @@ GSList* ColourTagsAt(const GtkTextIter& at)
     g_slist_free(tags);
     return colourTags;
 }
+// Places in one chat line, by their offsets in the buffer, found from the start of their
+// paragraph (the view may have cut a long line into several), which a mark keeps. GTK
+// finds an offset from the buffer's start by walking every piece of the earlier lines
+// that share its node of the buffer's tree, and finds a line by its number with a copy of
+// its text; a line of many colours is thousands of pieces, so found either way, each
+// place cost more the more such lines came just before, up to a second a line.
+class ChatLinePlaces
+{
+public:
+    ChatLinePlaces(GtkTextBuffer* buffer, gint from, gint to) : m_buffer(buffer)
+    {
+        GtkTextIter at;
+        gtk_text_buffer_get_iter_at_offset(buffer, &at, from);
+        gint start = from - gtk_text_iter_get_line_offset(&at);
+        gtk_text_iter_set_line_offset(&at, 0);
+        for (;;)
+        {
+            GtkTextMark* mark = gtk_text_buffer_create_mark(buffer, nullptr, &at, TRUE);
+            m_paragraphs.push_back({start, mark});
+            // A new mark is a change to the buffer: the iterator is taken anew.
+            gtk_text_buffer_get_iter_at_mark(buffer, &at, mark);
+            start += gtk_text_iter_get_chars_in_line(&at);
+            if (start > to || !gtk_text_iter_forward_line(&at))
+                break;
+        }
+    }
+
+    ~ChatLinePlaces()
+    {
+        for (const Paragraph& paragraph : m_paragraphs)
+            gtk_text_buffer_delete_mark(m_buffer, paragraph.mark);
+    }
+
+    ChatLinePlaces(const ChatLinePlaces&) = delete;
+    ChatLinePlaces& operator=(const ChatLinePlaces&) = delete;
+
+    // Changes to the buffer end the iterators, not the marks.
+    void At(long offset, GtkTextIter& iter) const
+    {
+        auto paragraph = m_paragraphs.rbegin();
+        while (paragraph->start > offset && std::next(paragraph) != m_paragraphs.rend())
+            ++paragraph;
+        gtk_text_buffer_get_iter_at_mark(m_buffer, &iter, paragraph->mark);
+        gtk_text_iter_set_line_offset(&iter, static_cast<gint>(offset - paragraph->start));
+    }
+
+private:
+    struct Paragraph
+    {
+        gint start;
+        GtkTextMark* mark;
+    };
+    GtkTextBuffer* m_buffer;
+    std::vector<Paragraph> m_paragraphs;
+};
 } // namespace
 
 void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stretches)
@@ -53,18 +110,18 @@ void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stret
     if (stretches.empty())
         return;
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(native);
-    const gint lineFrom = static_cast<gint>(stretches.front().from);
-    const gint lineTo = static_cast<gint>(stretches.back().to);
+    ChatLinePlaces places(buffer, static_cast<gint>(stretches.front().from),
+                          static_cast<gint>(stretches.back().to));
     GtkTextIter from, to;
-    gtk_text_buffer_get_iter_at_offset(buffer, &from, lineFrom);
     // The paragraph's text has one style, so what colours its start colours all of it.
     // That colour goes in one step, and then every stretch gets its own: one change to
     // the buffer per stretch.
+    places.At(stretches.front().from, from);
     GSList* lineColourTags = ColourTagsAt(from);
     for (GSList* t = lineColourTags; t != nullptr; t = t->next)
     {
-        gtk_text_buffer_get_iter_at_offset(buffer, &from, lineFrom);
-        gtk_text_buffer_get_iter_at_offset(buffer, &to, lineTo);
+        places.At(stretches.front().from, from);
+        places.At(stretches.back().to, to);
         gtk_text_buffer_remove_tag(buffer, GTK_TEXT_TAG(t->data), &from, &to);
     }
     g_slist_free(lineColourTags);
@@ -72,8 +129,8 @@ void ColourStretches(wxTextCtrl& view, const std::vector<ColouredStretch>& stret
     // its start, and ahead of the place still to colour lies one uncut piece.
     for (auto s = stretches.rbegin(); s != stretches.rend(); ++s)
     {
-        gtk_text_buffer_get_iter_at_offset(buffer, &from, static_cast<gint>(s->from));
-        gtk_text_buffer_get_iter_at_offset(buffer, &to, static_cast<gint>(s->to));
+        places.At(s->from, from);
+        places.At(s->to, to);
         gtk_text_buffer_apply_tag(buffer, ColourTag(buffer, s->colour), &from, &to);
     }
 }

@@ -92,8 +92,8 @@ void MainFrame::OnSocketEvent(wxSocketEvent& event)
         OnConnected();
         break;
     case wxSOCKET_LOST:
-        // Reported after every line read before it, once those are handled.
-        if (m_handlingInput || !m_readAtClose.empty())
+        // Reported after every line read before it, once those are handled and shown.
+        if (m_handlingInput || LinesWaiting())
             m_lossWaiting = true;
         else
             OnConnectionLost();

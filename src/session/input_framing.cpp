@@ -20,9 +20,10 @@ namespace
 // A refusal closes the connection, and what the server sent behind it would go with
 // the socket: it is read first, up to this much, and framed a slice per turn of the
 // event loop like the socket's own input. That is as much as the framing ever holds of
-// one message, so a line that had arrived whole is still shown; a server that keeps
-// writing after refusing cannot make the window hold more.
-constexpr size_t kMostReadAtClose = kMaxLineLength;
+// one message, and the NUL that ends the longest line, so a line that had arrived whole
+// is still shown; a server that keeps writing after refusing cannot make the window hold
+// more.
+constexpr size_t kMostReadAtClose = kMaxLineLength + 1;
 
 // What has arrived, up to `limit` bytes, without waiting for more: with the socket's
 // usual flags a read finding nothing pending waits for input (for minutes).
@@ -106,14 +107,7 @@ void MainFrame::OnSocketInput()
         HandleInputSlice(NextInputSlice());
     } while (m_inputWaiting);
     m_handlingInput = false;
-
-    // A loss comes after the lines that were read before it.
-    if (m_lossWaiting && m_readAtClose.empty())
-    {
-        m_lossWaiting = false;
-        if (!wxTheApp->IsScheduledForDestruction(this))
-            OnConnectionLost();
-    }
+    ReportLossIfDue();
 }
 
 std::string MainFrame::NextInputSlice()
@@ -123,26 +117,6 @@ std::string MainFrame::NextInputSlice()
     std::string slice = m_readAtClose.substr(0, kInputSlice);
     m_readAtClose.erase(0, slice.size());
     return slice;
-}
-
-void MainFrame::OnIdle(wxIdleEvent& event)
-{
-    event.Skip();
-    // Nothing reports what a refused connection left behind, so its slices are taken from
-    // here, one per turn of the main loop: idle events come once input, paint and the X
-    // server's pings are handled. An event queued for the next slice would not wait for
-    // them, as the toolkit handles the events that handlers queue before it returns to
-    // the main loop. While a slice's message box is up, the slice goes on once the box is
-    // answered.
-    // A Yield would drop the toolkit's idle source until something wakes it again; the
-    // program calls none.
-    if (m_readAtClose.empty() || m_handlingInput)
-        return;
-    OnSocketInput();
-    // The toolkit wakes idle by itself after a slice whose lines change the view's size,
-    // but not after slices inside a long line, which show nothing.
-    if (!m_readAtClose.empty())
-        event.RequestMore();
 }
 
 void MainFrame::HandleInputSlice(const std::string& received)

@@ -10,6 +10,7 @@
 
 #include "dialog_script.h"
 #include "frame_fixture.h"
+#include "lobby_fixture.h"
 #include "mainwindow/ids.h"
 #include "platform/gtk_text_view.h"
 #include "support/test_support.h"
@@ -268,4 +269,121 @@ TEST_F(ChatHistoryTest, CopiesOutOfTheViewHoldTheTextAsReceived)
     // Deselected, the view no longer offers a primary selection.
     view->SetSelection(0, 0);
     EXPECT_EQ("(nothing)", read(primary));
+}
+
+namespace
+{
+wxString HeldLine(int i)
+{
+    return wxString::Format("held%d", i);
+}
+
+// Enough held lines for a replay of many turns of the main loop.
+constexpr int kHeld = 5000;
+
+wxString HeldChat(int from, int to)
+{
+    wxString chat;
+    for (int i = from; i < to; ++i)
+        chat += HeldLine(i) + "\n";
+    return chat;
+}
+
+// Freezes the chat, holds the lines, and switches Freeze Chat off again: the replay has
+// begun and not ended.
+void StartReplay(MainFrame& frame, const std::function<void(int)>& clickMenu)
+{
+    clickMenu(ID_FREEZE_CHAT);
+    for (int i = 0; i < kHeld; ++i)
+        frame.ShowLine(HeldLine(i), "", "", "", "");
+    clickMenu(ID_FREEZE_CHAT);
+    ASSERT_GT(MainFrameProbe::ReplayLeft(frame), 0u) << "shown in one go";
+}
+} // namespace
+
+TEST_F(ChatHistoryTest, LinesThatComeDuringAReplayFollowTheHeldOnesAsTheyCame)
+{
+    StartReplay(*frame, [&](int id) { ClickMenu(id); });
+    ASSERT_FALSE(HasFatalFailure());
+    // Shown as they would have been without the replay: not filled a second time (the
+    // marker a user typed is a tag, which the view drops), and an empty line still a line.
+    frame->ShowLine("<%0>", "<%T>typed by a user", "", "", "");
+    frame->ShowLine("<%0>", "", "", "", "");
+    ASSERT_TRUE(WaitOnMainLoop([&] { return MainFrameProbe::ReplayLeft(*frame) == 0; }));
+    EXPECT_TRUE(view->GetValue() == HeldChat(0, kHeld) + "typed by a user\n\n") << view->GetValue().Right(100);
+}
+
+namespace
+{
+class ReplayInterruptedTest : public LobbyTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        // Login as goes to the lobby too.
+        WriteSettings(AccountSettings("demo") + "[server/127.0.0.1]\nport=" + Port() + "\n");
+        OpenFrame();
+        ASSERT_TRUE(LogIn());
+        ClickMenu(ID_DELETE_CHAT);
+        StartReplay(*frame, [&](int id) { ClickMenu(id); });
+    }
+
+    wxString Chat() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
+
+    // The replay goes on to its last line, with the chat as the check expects it.
+    void ExpectReplayEnds(const std::function<bool(const wxString& chat)>& check)
+    {
+        ASSERT_TRUE(WaitOnMainLoop([&] { return MainFrameProbe::ReplayLeft(*frame) == 0; }));
+        // A line the session shows now comes last.
+        frame->ShowLine("last", "", "", "", "");
+        const wxString chat = Chat();
+        EXPECT_TRUE(chat.EndsWith("\nlast\n") && check(chat.BeforeLast('\n').BeforeLast('\n') + "\n"))
+            << chat.Left(40) << " ... " << chat.Right(120);
+    }
+};
+
+// The held lines, then the line of the user leaving the lobby.
+bool HeldThenLeft(const wxString& chat)
+{
+    const wxString held = HeldChat(0, kHeld);
+    return chat.StartsWith(held) && chat.Mid(held.length()).EndsWith("User demo left channel\n") &&
+           chat.Mid(held.length()).Freq('\n') == 1;
+}
+} // namespace
+
+TEST_F(ReplayInterruptedTest, DeleteChatEmptiesTheChatAndTheRestFollows)
+{
+    ClickMenu(ID_DELETE_CHAT);
+    ExpectReplayEnds([](const wxString& chat) {
+        long from = 0;
+        return chat.BeforeFirst('\n').Mid(4).ToLong(&from) && from > 0 &&
+               chat == HeldChat(from, kHeld);
+    });
+}
+
+TEST_F(ReplayInterruptedTest, LogoutLeavesAfterTheHeldLines)
+{
+    ClickMenu(ID_LOGOUT);
+    ExpectReplayEnds(HeldThenLeft);
+    EXPECT_EQ("Not connected", StatusText());
+}
+
+TEST_F(ReplayInterruptedTest, LoginAsLeavesAfterTheHeldLinesAndLogsIn)
+{
+    // The new login's welcome would come at any time among the lines.
+    lobby.NeverAnswer();
+    DialogScript script;
+    script.ExpectInput().Select("demo").PressOk();
+    ClickMenu(ID_LOGIN_AS);
+    script.Verify();
+    ExpectReplayEnds(HeldThenLeft);
+    EXPECT_TRUE(WaitFor([&] { return lobby.Logins().size() == 2; }));
+}
+
+TEST_F(ReplayInterruptedTest, ClosingTheWindowEndsIt)
+{
+    CloseFrame();
+    // Whatever the toolkit does next finds nothing of the window's.
+    EXPECT_TRUE(WaitForQueuedWork());
 }

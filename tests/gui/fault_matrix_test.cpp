@@ -54,11 +54,11 @@ constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
 constexpr auto kLongestStall = std::chrono::seconds(5) * kSanitizerSlowdown;
-// Lines behind a refusal are shown a slice per turn of the main loop, like the socket's
-// own input, and no slice of them takes long. Shown in one go, the refusal row's lines
-// keep the window busy for seconds, though not always past the bound above: lines heavy
-// enough for that would make the row too long to run.
-constexpr auto kLongestStallBehindRefusal = std::chrono::seconds(2) * kSanitizerSlowdown;
+// Lines behind a refusal and held lines are shown a slice per turn of the main loop, like
+// the socket's own input, and no slice of them takes long. Shown in one go, the refusal
+// row's lines keep the window busy for seconds, though not always past the bound above:
+// lines heavy enough for that would make the row too long to run.
+constexpr auto kLongestStallShowingWaitingLines = std::chrono::seconds(2) * kSanitizerSlowdown;
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
@@ -337,6 +337,13 @@ protected:
         g_free(text);
         line.Replace(wxString(kViewBreak), wxString());
         return WithoutStamp(line);
+    }
+
+    // Counted by the view, which is quick where reading all of it is not.
+    size_t ChatLineCount()
+    {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(NativeTextView(*MainFrameProbe::ChatView(*frame)));
+        return gtk_text_buffer_get_line_count(buffer) - 1;
     }
 
     // Blocks the main thread on purpose, so outside the row's timing.
@@ -643,19 +650,143 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
     // Only the main loop turns while the lines come, as in the program, so that what
     // shows them is the window's own idle handler, not the waiting test. A slow, busy
     // machine needs long for them; the window answering is the stall bound's to tell.
-    const auto sendBehindRefusal = [&](const std::string& bytes, const wxString& last) {
+    const auto sendBehindRefusal = [&](const std::string& bytes, const std::function<bool()>& shown) {
+        // The refusal starts a slice.
+        ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs));
         EnlargeReceiveBuffer(8 << 20);
         SendAllWaiting(refused + bytes);
-        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == last; }, kHangMs));
+        ASSERT_TRUE(WaitOnMainLoop(shown, kHangMs));
     };
+    const auto lastLineIs = [&](const wxString& last) { return [&, last] { return LastChatLine() == last; }; };
+
+    // The longest line, starting where the read-ahead starts: a line that fills the
+    // refusal's own slice comes before it.
+    const std::string padding = Repeat('p', kInputSlice - refused.size() - 7);
+    const std::string atCap = Repeat('x', kLineCap - 6);
     RunRows({
         {"a refusal, then a megabyte of colour-heavy lines in one write, all of it waiting",
-         [&] { sendBehindRefusal(colourAfterRefusal, colourShownAfterRefusal.back()); },
+         [&] { sendBehindRefusal(colourAfterRefusal, lastLineIs(colourShownAfterRefusal.back())); },
          colourShownAfterRefusal, "Logging in...", nullptr, {"Error: Invalid password"},
-         kLongestStallBehindRefusal},
+         kLongestStallShowingWaitingLines},
         {"a refusal, then a line of 900,000 characters and a line, all waiting",
-         [&] { sendBehindRefusal(ServerLine("/info " + longLine) + ServerLine("/info next"), "next"); },
+         [&] {
+             sendBehindRefusal(ServerLine("/info " + longLine) + ServerLine("/info next"),
+                               lastLineIs("next"));
+         },
          {wxString(longLine), "next"}, "Logging in...", nullptr, {"Error: Invalid password"},
-         kLongestStallBehindRefusal},
+         kLongestStallShowingWaitingLines},
+        {"a refusal, then a line of 1,048,576 bytes, the longest shown, all read ahead",
+         [&] {
+             sendBehindRefusal(ServerLine("/info " + padding) + ServerLine("/info " + atCap),
+                               [&] { return MainFrameProbe::ChatView(*frame)->GetLastPosition() > long(kLineCap); });
+         },
+         {wxString(padding), wxString(atCap)}, "Logging in...", nullptr,
+         {"Error: Invalid password"}, kLongestStallShowingWaitingLines},
     });
+}
+
+// Lines held while the chat was frozen are shown once Freeze Chat is switched off, a
+// slice per turn of the main loop; a freeze ticked again stops them where they are. One
+// row a test, so that the test programs' shards can run them side by side.
+namespace
+{
+class HeldLinesTest : public FaultMatrixTest
+{
+protected:
+    // Short lines, each shown as "held" and its number.
+    void MakeFlood(int lines)
+    {
+        for (int i = 0; i < lines; ++i)
+        {
+            flood += ServerLine("/info held" + std::to_string(i));
+            floodShown.push_back("held" + std::to_string(i));
+        }
+    }
+
+    void ClickFreeze() { ClickMenu(ID_FREEZE_CHAT); }
+
+    // The row's lines, held whole while the chat is frozen; the line before them is not.
+    void Hold(const std::string& bytes)
+    {
+        ASSERT_TRUE(WaitFor([&] { return LastChatLine() == "before"; }, kDeadlineMs));
+        ClickFreeze();
+        Send(bytes);
+        WaitUntilDrained();
+        ASSERT_EQ(1u, ChatLines().size()) << "shown while frozen";
+    }
+
+    // Then shown, with a line that comes meanwhile after them.
+    void HoldThenShow(const std::string& bytes)
+    {
+        Hold(bytes);
+        ASSERT_FALSE(HasFatalFailure());
+        ClickFreeze();
+        Send(ServerLine("/info latecomer"));
+        ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "latecomer"; }, kHangMs));
+    }
+
+    static std::vector<wxString> WithLast(std::vector<wxString> lines, const wxString& last)
+    {
+        lines.push_back(last);
+        return lines;
+    }
+
+    std::string flood;
+    std::vector<wxString> floodShown;
+};
+} // namespace
+
+TEST_F(HeldLinesTest, AFreezeTickedAgainHalfwayHoldsTheRestAndWhatFollows)
+{
+    // Enough for a replay of many turns of the main loop.
+    MakeFlood(20000);
+    RunRows({{"20,000 held lines, and the chat frozen again halfway through them",
+              [&] {
+                  Hold(flood);
+                  ASSERT_FALSE(HasFatalFailure());
+                  ClickFreeze();
+                  ASSERT_TRUE(WaitOnMainLoop([&] { return ChatLineCount() > floodShown.size() / 2; },
+                                             kHangMs));
+                  ClickFreeze();
+                  const wxString stoppedAt = LastChatLine();
+                  ASSERT_NE(floodShown.back(), stoppedAt) << "the replay was over before the freeze";
+                  Send(ServerLine("/info frozenagain"));
+                  WaitUntilDrained();
+                  ASSERT_TRUE(WaitForQueuedWork());
+                  EXPECT_EQ(stoppedAt, LastChatLine()) << "shown while frozen";
+                  ClickFreeze();
+                  ASSERT_TRUE(WaitOnMainLoop([&] { return LastChatLine() == "frozenagain"; }, kHangMs));
+              },
+              WithLast(floodShown, "frozenagain"), "Logging in...", nullptr, {},
+              kLongestStallShowingWaitingLines}});
+}
+
+TEST_F(HeldLinesTest, AHundredThousandAreShownWhileTheWindowAnswers)
+{
+    MakeFlood(100000);
+    RunRows({{"100,000 lines held while the chat was frozen", [&] { HoldThenShow(flood); },
+              WithLast(floodShown, "latecomer"), "Logging in...", nullptr, {},
+              kLongestStallShowingWaitingLines}});
+}
+
+TEST_F(HeldLinesTest, ColourHeavyOnesAreShownWhileTheWindowAnswers)
+{
+    // Each line takes the most colour changes a line shows.
+    std::string colourful;
+    std::vector<wxString> colourfulShown;
+    for (int i = 0; i < 75; ++i)
+    {
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string shown = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < 500; ++k)
+        {
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            shown += "ab";
+        }
+        colourful += ServerLine(line);
+        colourfulShown.push_back(shown);
+    }
+    RunRows({{"75 colour-heavy lines of 13 KB held while the chat was frozen",
+              [&] { HoldThenShow(colourful); }, WithLast(colourfulShown, "latecomer"),
+              "Logging in...", nullptr, {}, kLongestStallShowingWaitingLines}});
 }

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "dialog_script.h"
+#include "mainwindow/ids.h"
 #include "lobby_fixture.h"
 #include "wire.h"
 
@@ -231,5 +232,63 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
         ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
         EXPECT_TRUE(WaitFor([&] { return Chat().EndsWith("bob: fresh\n"); })) << Chat().Right(200);
         EXPECT_EQ(shownBefore + "bob: fresh\n", Chat());
+    }
+}
+
+TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnConnection)
+{
+    const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
+    const Burst burst = MakeBurst(40 * kSlice);
+    // Each goes on from a loss reported while the refusal's lines still wait; the
+    // question is the only box that may come.
+    const struct
+    {
+        const char* then;
+        bool asked;
+        std::function<void(InfoStep* question, const wxString& chatWhenAsked)> check;
+    } cases[] = {
+        {"every line, then the question", true,
+         [&](InfoStep* question, const wxString& chatWhenAsked) {
+             ASSERT_TRUE(WaitOnMainLoop([&] { return question->Came(); }));
+             EXPECT_TRUE(chatWhenAsked == burst.chat) << chatWhenAsked.Right(200);
+             EXPECT_EQ("Not connected", StatusText());
+         }},
+        {"a new connection, which has lost nothing", false,
+         [&](InfoStep*, const wxString&) {
+             const wxString shownBefore = Chat();
+             const size_t logins = lobby.Logins().size();
+             Connect();
+             ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
+             ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
+             EXPECT_TRUE(WaitOnMainLoop([&] { return Chat().EndsWith("bob: fresh\n"); }));
+             ASSERT_TRUE(WaitForQueuedWork());
+             EXPECT_EQ("Logging in...", StatusText());
+             EXPECT_TRUE(Chat() == shownBefore + "bob: fresh\n") << Chat().Right(200);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.then);
+        ConnectUnanswered();
+        View()->Clear();
+        EnlargeReceiveBuffer(4 << 20);
+        {
+            DialogScript script;
+            InfoStep& notice = script.ExpectInfo().PressOk();
+            SendAllWaiting(refused + burst.bytes);
+            ASSERT_TRUE(WaitOnMainLoop([&] { return notice.Came() && !Chat().empty(); }));
+        }
+        ASSERT_LT(Chat().length(), burst.chat.length()) << "the read-ahead was over at the first turn";
+
+        DialogScript script;
+        InfoStep* question = c.asked ? &script.ExpectInfo().PressNo() : nullptr;
+        ChatWhenAsked asked(View());
+        // A loss as the socket reports it, which the slices still to come were read before.
+        wxSocketEvent lost(ID_SOCKET);
+        lost.m_event = wxSOCKET_LOST;
+        lost.SetEventObject(MainFrameProbe::Socket(*frame));
+        frame->GetEventHandler()->ProcessEvent(lost);
+        c.check(question, asked.chat);
+        script.Verify();
     }
 }

@@ -22,6 +22,8 @@ struct MainFrameProbe
     // The log without its fixed header: the entries the window has written.
     static wxString HtmlLogEntries(MainFrame& f) { return HtmlLog(f).Mid(wxString(kHtmlLogHeader).length()); }
     static wxArrayString& HeldLines(MainFrame& f) { return f.m_heldLines; }
+    // Lines of a replay not shown yet.
+    static size_t ReplayLeft(MainFrame& f) { return f.m_replay.size(); }
     static wxArrayString& RecentNames(MainFrame& f) { return f.m_recentNames; }
     static wxString& UserName(MainFrame& f) { return f.m_userName; }
     static wxString& Password(MainFrame& f) { return f.m_password; }
