@@ -32,6 +32,9 @@ constexpr size_t kLongestLine = 160;
 // window's own constant: a slice grown so large that a burst is read in one go must fail
 // here.
 constexpr size_t kSlice = 16 * 1024;
+// Waits for the whole read-ahead to be shown end only at a hang: under the sanitizers,
+// on a loaded machine, its forty slices take longer than the usual deadline.
+constexpr int kWholeReadAheadMs = 60000;
 
 Burst MakeBurst(size_t size)
 {
@@ -249,7 +252,7 @@ TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnC
     } cases[] = {
         {"every line, then the question", true,
          [&](InfoStep* question, const wxString& chatWhenAsked) {
-             ASSERT_TRUE(WaitOnMainLoop([&] { return question->Came(); }));
+             ASSERT_TRUE(WaitOnMainLoop([&] { return question->Came(); }, kWholeReadAheadMs));
              EXPECT_TRUE(chatWhenAsked == burst.chat) << chatWhenAsked.Right(200);
              EXPECT_EQ("Not connected", StatusText());
          }},
@@ -260,7 +263,7 @@ TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnC
              Connect();
              ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() > logins; }));
              ASSERT_TRUE(lobby.SendLine("/send bob \"fresh\""));
-             EXPECT_TRUE(WaitOnMainLoop([&] { return Chat().EndsWith("bob: fresh\n"); }));
+             EXPECT_TRUE(WaitOnMainLoop([&] { return Chat().EndsWith("bob: fresh\n"); }, kWholeReadAheadMs));
              ASSERT_TRUE(WaitForQueuedWork());
              EXPECT_EQ("Logging in...", StatusText());
              EXPECT_TRUE(Chat() == shownBefore + "bob: fresh\n") << Chat().Right(200);
