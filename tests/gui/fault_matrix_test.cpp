@@ -360,6 +360,24 @@ private:
     Watchdog* m_watchdog = nullptr; // the running row's
 };
 
+// "/info" lines of `pairs` colour changes twice each, numbered from 0, as server lines
+// and as the chat shows them: `count` lines, or as many as reach `size` bytes.
+void AddColourHeavyLines(int pairs, size_t count, size_t size, std::string& bytes, std::vector<wxString>& shown)
+{
+    for (size_t i = 0; i < count && bytes.size() < size; ++i)
+    {
+        std::string line = "/info c" + std::to_string(i) + ":";
+        std::string text = "c" + std::to_string(i) + ":";
+        for (int k = 0; k < pairs; ++k)
+        {
+            line += "<0xFF0000FF>a<0xFF00FF00>b";
+            text += "ab";
+        }
+        bytes += ServerLine(line);
+        shown.push_back(text);
+    }
+}
+
 } // namespace
 
 TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShownOnce)
@@ -630,18 +648,7 @@ TEST_F(FaultMatrixTest, AMegabyteBehindARefusalIsShownWhileTheWindowAnswers)
     // reads ahead, more than a smaller read-ahead would take.
     std::string colourAfterRefusal;
     std::vector<wxString> colourShownAfterRefusal;
-    for (int i = 0; colourAfterRefusal.size() < 1000000 - 8000; ++i)
-    {
-        std::string line = "/info c" + std::to_string(i) + ":";
-        std::string shown = "c" + std::to_string(i) + ":";
-        for (int k = 0; k < 300; ++k)
-        {
-            line += "<0xFF0000FF>a<0xFF00FF00>b";
-            shown += "ab";
-        }
-        colourAfterRefusal += ServerLine(line);
-        colourShownAfterRefusal.push_back(shown);
-    }
+    AddColourHeavyLines(300, SIZE_MAX, 1000000 - 8000, colourAfterRefusal, colourShownAfterRefusal);
 
     // Most slices of a long line show nothing, so that nothing in the toolkit asks for
     // the next one: only the window itself can.
@@ -774,18 +781,7 @@ TEST_F(HeldLinesTest, ColourHeavyOnesAreShownWhileTheWindowAnswers)
     // Each line takes the most colour changes a line shows.
     std::string colourful;
     std::vector<wxString> colourfulShown;
-    for (int i = 0; i < 75; ++i)
-    {
-        std::string line = "/info c" + std::to_string(i) + ":";
-        std::string shown = "c" + std::to_string(i) + ":";
-        for (int k = 0; k < 500; ++k)
-        {
-            line += "<0xFF0000FF>a<0xFF00FF00>b";
-            shown += "ab";
-        }
-        colourful += ServerLine(line);
-        colourfulShown.push_back(shown);
-    }
+    AddColourHeavyLines(500, 75, SIZE_MAX, colourful, colourfulShown);
     RunRows({{"75 colour-heavy lines of 13 KB held while the chat was frozen",
               [&] { HoldThenShow(colourful); }, WithLast(colourfulShown, "latecomer"),
               "Logging in...", nullptr, {}, kLongestStallShowingWaitingLines}});
