@@ -5,8 +5,8 @@
 #ifdef __WXGTK__
 #include "platform/gtk_text_view.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <vector>
 
 namespace
@@ -80,9 +80,12 @@ public:
     // Changes to the buffer end the iterators, not the marks.
     void At(long offset, GtkTextIter& iter) const
     {
-        auto paragraph = m_paragraphs.rbegin();
-        while (paragraph->start > offset && std::next(paragraph) != m_paragraphs.rend())
-            ++paragraph;
+        // The last paragraph that starts at or before the offset: a long line the view
+        // cut into thousands of paragraphs may have as many colours.
+        auto paragraph = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), offset,
+                                          [](long at, const Paragraph& p) { return at < p.start; });
+        if (paragraph != m_paragraphs.begin())
+            --paragraph;
         gtk_text_buffer_get_iter_at_mark(m_buffer, &iter, paragraph->mark);
         gtk_text_iter_set_line_offset(&iter, static_cast<gint>(offset - paragraph->start));
     }

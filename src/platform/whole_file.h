@@ -17,7 +17,8 @@ enum class FileRead
 FileRead ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Saves the bytes as the file at path (through a symbolic link, as the file it points
-// to, unless another user planted the link in a shared folder: then nothing is saved). Normally they go into a new file in the same folder, with the old one's group,
+// to, unless another user planted the link in a shared folder: then nothing is saved).
+// Normally they go into a new file in the same folder, with the old one's group,
 // permission bits, access list and extended attributes, which is renamed over the old
 // one only when every byte reached the disk; a file made for the first time gets what
 // a plain create gives it. Where a rename would undo what the user set up (a file with

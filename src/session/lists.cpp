@@ -5,6 +5,7 @@
 #include <wx/listbox.h>
 
 #include "mainwindow/MainFrame.h"
+#include "platform/list_selection.h"
 #include "session/chat_templates.h"
 #include "session/kept_selection.h"
 #include "text/account_key.h"
@@ -73,8 +74,7 @@ void MainFrame::RemoveUserFromLists(const wxString& user)
             DeleteKeepingSelection(*list, static_cast<unsigned>(index));
     }
     // Whispering needs a selected user.
-    wxArrayInt selections;
-    if (m_userList->GetSelections(selections) == 0)
+    if (SelectedRows(*m_userList).empty())
         m_whisperBox->SetValue(false);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cwctype>
 
+#include "text/log_utf8.h"
+
 namespace settings_tree
 {
 namespace
@@ -11,24 +13,13 @@ namespace
 // The toolkit's comparison that ignores letter case lowers the characters of both names
 // with towlower, one by one, so two names compare without regard to case as their
 // lowered forms compare.
-void AppendUtf8(std::pmr::string& to, const wxString& name, bool lowered)
+void AppendName(std::pmr::string& to, const wxString& name, bool lowered)
 {
     to.reserve(name.length());
     for (const wxUniChar c : name)
     {
-        wxUint32 code = c.GetValue();
-        if (lowered)
-            code = static_cast<wxUint32>(std::towlower(static_cast<std::wint_t>(code)));
-        if (code < 0x80)
-            to += static_cast<char>(code);
-        else if (code < 0x800)
-            to += {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
-        else if (code < 0x10000)
-            to += {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | (code >> 6 & 0x3F)),
-                   static_cast<char>(0x80 | (code & 0x3F))};
-        else
-            to += {static_cast<char>(0xF0 | code >> 18), static_cast<char>(0x80 | (code >> 12 & 0x3F)),
-                   static_cast<char>(0x80 | (code >> 6 & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+        const wxUint32 code = c.GetValue();
+        AppendUtf8(to, lowered ? static_cast<wxUint32>(std::towlower(static_cast<std::wint_t>(code))) : code);
     }
 }
 } // namespace
@@ -93,9 +84,9 @@ ReadingIndex::KeyHash ReadingIndex::KeyHash::Fresh()
 ReadingIndex::Key ReadingIndex::KeyOf(const Group& parent, const wxString& name, std::pmr::memory_resource* memory)
 {
     Key key{&parent, std::pmr::string(memory), std::pmr::string(memory)};
-    AppendUtf8(key.lowered, name, true);
+    AppendName(key.lowered, name, true);
     if (parent.exactCase)
-        AppendUtf8(key.exact, name, false);
+        AppendName(key.exact, name, false);
     return key;
 }
 

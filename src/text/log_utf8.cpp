@@ -1,32 +1,5 @@
 #include "text/log_utf8.h"
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80)
-    {
-        out += static_cast<char>(c);
-        return;
-    }
-    if (c < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    }
-    else
-    {
-        if (c < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (c >> 12));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        }
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 void AppendUtf8(std::string& out, const wxString& text)
 {
     for (const wxUniChar c : text)

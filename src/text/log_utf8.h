@@ -9,7 +9,35 @@
 
 #include <wx/string.h>
 
-void AppendUtf8(std::string& out, uint32_t character);
+// Into any string of bytes (the settings reader keeps its names in an arena of its own).
+template <typename Bytes>
+void AppendUtf8(Bytes& out, uint32_t c)
+{
+    if (c < 0x80)
+    {
+        out += static_cast<char>(c);
+        return;
+    }
+    if (c < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    }
+    else
+    {
+        if (c < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (c >> 12));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | ((c >> 18) & 0x07));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
 void AppendUtf8(std::string& out, const wxString& text);
 
 // The character that starts at position at of text written by AppendUtf8; moves at past it.
