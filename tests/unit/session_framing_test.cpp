@@ -52,6 +52,8 @@ TEST(Framing, CutsPiecesIntoMessages)
     // The longest line passed, written out rather than taken from the header: a cap
     // changed there must fail here.
     const std::string longLine = "/" + std::string(1048576 - 1, 'x');
+    // The longest record waited for, written out the same way.
+    constexpr int kRecordCap = 1048576;
     const std::string tooLong = longLine + "y";
     const std::string chunk(64 * 1024, 'z');
     std::vector<std::string> tooLongInPieces{"/"};
@@ -117,10 +119,10 @@ TEST(Framing, CutsPiecesIntoMessages)
         {"garbage reads as an absurd length and is dropped",
          {"hello world\0/lost\0"s, "/next\0"s}, {Line("/next")}},
         {"record length just over the cap is dropped",
-         {EncodeInt32(int(kMaxRecordLength + 1)) + "abc", "/next\0"s}, {Line("/next")}},
+         {EncodeInt32(kRecordCap + 1) + "abc", "/next\0"s}, {Line("/next")}},
         {"record of exactly the cap is waited for",
-         {EncodeInt32(int(kMaxRecordLength)), std::string(kMaxRecordLength - 4, 'r')},
-         {Rec(std::string(kMaxRecordLength - 4, 'r'))}},
+         {EncodeInt32(kRecordCap), std::string(kRecordCap - 4, 'r')},
+         {Rec(std::string(kRecordCap - 4, 'r'))}},
         {"line of exactly the cap passes", {longLine, "\0"s}, {Line(longLine)}},
         {"overlong line in one piece is dropped up to its NUL",
          {tooLong + "\0/next\0"s}, {Line("/next")}},
