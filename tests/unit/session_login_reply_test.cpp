@@ -98,6 +98,9 @@ TEST(LoginReply, UnusableRepliesAreIgnored)
         {"accepted without room for the first string's length", CompressBytes(U32(0) + U32(9) + "ab")},
         {"first string longer than the text length", CompressBytes(Accepted("abcd", "", "\xFF", 3))},
         {"first string longer than the content", CompressBytes(U32(0) + U32(100) + U32(100) + "ab")},
+        // The bound is the content less its first 8 bytes: 13 of 20 is one too many.
+        {"first string length in the content's last 8 bytes",
+         CompressBytes(U32(0) + U32(1000) + U32(13) + "abcdefgh")},
         {"stream cut short", good.substr(0, good.size() - 3)},
         {"damaged stream", "\x78\x9c" "not deflate data"s},
         {"empty stream", ""},
