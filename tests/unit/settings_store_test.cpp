@@ -330,6 +330,7 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesTheToolkitsFirstFewMessagesAndHowMany
         {"1,000 lines without \"=\"", "[layout]\n" + Repeated("no equals sign\n", 1000)},
         // The worst of the messages left out sets the level of the line that counts them.
         {"an error behind warnings", Repeated("k=v\n", 4) + "oops\n"},
+        {"an unclosed group header behind warnings", Repeated("k=v\n", 4) + "[oops\n"},
         {"a header with many '..'", "[" + Repeated("../", 40) + "layout]\nwidth=3\n"},
         {"immutable keys set again", "[layout]\n!width=3\n" + Repeated("width=4\n", 20)},
     };
