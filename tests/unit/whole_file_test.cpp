@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 #include <linux/fs.h>
+#include <linux/magic.h>
 
 #include <wx/log.h>
 
@@ -343,6 +345,21 @@ struct Injected
     off_t sizeAtWrite = -1;
     // A rename fails with this error.
     int renameError = 0;
+    // What the disk reports instead of its own figures: its type, block size, blocks,
+    // and the blocks free for root and for anyone else.
+    struct Disk
+    {
+        decltype(statfs::f_type) type;
+        unsigned long blockSize;
+        fsblkcnt_t blocks;
+        fsblkcnt_t freeForRoot;
+        fsblkcnt_t freeForOthers;
+    };
+    std::optional<Disk> disk;
+    // Making a file fails with this error, as it does past a quota.
+    int createError = 0;
+    // Making a file whose name is no UTF-8 fails, as on a file system that checks names.
+    bool namesChecked = false;
     // Just before this file is opened by its name (not only looked at), the link named
     // second is renamed over it, as another user could between a walk and the open.
     fs::path swapped;
@@ -378,6 +395,15 @@ extern "C" int fstatfs(int fd, struct statfs* disk)
     const int result = next(fd, disk);
     if (result == 0 && Inject().room != Injected::Room::AsItIs)
         disk->f_bfree = disk->f_bavail = Inject().room == Injected::Room::All ? disk->f_blocks : 0;
+    if (result == 0 && Inject().disk)
+    {
+        const Injected::Disk& reported = *Inject().disk;
+        disk->f_type = reported.type;
+        disk->f_bsize = disk->f_frsize = static_cast<decltype(disk->f_bsize)>(reported.blockSize);
+        disk->f_blocks = reported.blocks;
+        disk->f_bfree = reported.freeForRoot;
+        disk->f_bavail = reported.freeForOthers;
+    }
     return result;
 }
 
@@ -421,6 +447,16 @@ extern "C" int openat(int folder, const char* name, int flags, ...)
     {
         std::rename(injected.swappedIn.c_str(), injected.swapped.c_str());
         injected.swapped.clear();
+    }
+    if ((flags & O_CREAT) != 0 && injected.createError != 0)
+    {
+        errno = injected.createError;
+        return -1;
+    }
+    if ((flags & O_CREAT) != 0 && injected.namesChecked && wxString::FromUTF8(name).empty())
+    {
+        errno = EINVAL;
+        return -1;
     }
     static const auto next = reinterpret_cast<int (*)(int, const char*, int, ...)>(dlsym(RTLD_NEXT, "openat"));
     return next(folder, name, flags, mode);
@@ -469,9 +505,10 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
     fs::create_directory(dir / "folder.ini");
     mkfifo((dir / "fifo.ini").c_str(), 0644);
 
-    // Links in sticky folders that anyone may write, one root's, one nobody's.
+    // Links in sticky folders that anyone may write, one root's, one nobody's, and in
+    // one that only root may write once nobody has planted a link there.
     const fs::path secret = RootOnly(dir, "a=1\n");
-    for (const char* shared : {"roots", "nobodys"})
+    for (const char* shared : {"roots", "nobodys", "sticky"})
     {
         fs::create_directory(dir / shared);
         chmod((dir / shared).c_str(), 01777);
@@ -479,8 +516,24 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
     OwnedByNobody(dir / "nobodys");
     const bool planted = geteuid() == 0 && PlantedByNobody(secret, dir / "roots" / "planted.ini") &&
                          PlantedByNobody(dir / "gone.ini", dir / "roots" / "planted-nowhere.ini") &&
-                         PlantedByNobody(secret, dir / "nobodys" / "planted.ini");
+                         PlantedByNobody(secret, dir / "nobodys" / "planted.ini") &&
+                         PlantedByNobody(secret, dir / "sticky" / "planted.ini");
+    chmod((dir / "sticky").c_str(), 01755);
     fs::create_symlink(secret, dir / "nobodys" / "roots.ini");
+    // Chains of links to plain.ini: the kernel follows 40 in one path and no more.
+    const auto chain = [this](const std::string& name, int links) {
+        const auto link = [&](int n) { return n == 1 ? name : name + "." + std::to_string(n); };
+        for (int n = 1; n < links; ++n)
+            fs::create_symlink(link(n + 1), dir / link(n));
+        fs::create_symlink("plain.ini", dir / link(links));
+    };
+    chain("forty.ini", 40);
+    chain("forty-one.ini", 41);
+    fs::create_symlink("loop.ini", dir / "loop.ini");
+    fs::create_symlink(dir.string() + "//plain.ini", dir / "doubled.ini");
+    fs::create_directory(dir / "real");
+    chmod((dir / "real").c_str(), 0755);
+    fs::create_symlink("real/gone.ini", dir / "dangling.ini");
     // Any link would do: the open after the walk follows none.
     Write(dir / "swapped.ini", "a=1\n");
     fs::create_symlink(secret, dir / "swapped-in.ini");
@@ -503,6 +556,12 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
         {"roots/planted-nowhere.ini", FileRead::Unreadable, false, true}, // or a first start makes its file
         {"nobodys/planted.ini", FileRead::Read, false, true},
         {"nobodys/roots.ini", FileRead::Read, false},
+        {"sticky/planted.ini", FileRead::Read, false, true},
+        {"forty.ini", FileRead::Read},
+        {"forty-one.ini", FileRead::Unreadable},
+        {"loop.ini", FileRead::Unreadable},
+        {"doubled.ini", FileRead::Read},
+        {"dangling.ini", FileRead::Missing}, // none yet, while a save leaves the link
         {"swapped.ini", FileRead::Unreadable, false, false, "swapped-in.ini"},
     };
     std::vector<std::string> skipped;
@@ -516,6 +575,10 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
         }
         const fs::path path = dir / row.name;
         EXPECT_EQ(static_cast<int>(row.expected), InChild([&] {
+                      // A walk that never ends fails its row instead of holding up the
+                      // suite: CPU time, which a loaded machine does not eat into.
+                      const rlimit spinning{10, 10};
+                      setrlimit(RLIMIT_CPU, &spinning);
                       if (row.swappedIn != nullptr)
                       {
                           Inject().swapped = path;
@@ -575,6 +638,15 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
     };
     const std::string longName(250, 'n');
+    std::string lettersName; // 84 letters of three bytes: 252 bytes
+    for (int n = 0; n < 84; ++n)
+        lettersName += "\xE2\x82\xAC";
+    // The blocks of 4 KiB the new contents take, the last one part full.
+    const fsblkcnt_t newBlocks = (kNew.size() + 4095) / 4096;
+    const auto reported = [](decltype(statfs::f_type) type, fsblkcnt_t blocks, fsblkcnt_t freeForRoot,
+                             fsblkcnt_t freeForOthers) {
+        return [=] { Inject().disk = Injected::Disk{type, 4096, blocks, freeForRoot, freeForOthers}; };
+    };
     const std::string shorter = "[layout]\nwidth=700\n";
     const Replacement rows[] = {
         {"an ordinary file keeps its permission bits",
@@ -604,6 +676,18 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          [](const fs::path& dir) {
              EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
              EXPECT_EQ(1u, EntriesIn(dir));
+         }},
+        {"a dangling symbolic link into a folder that exists is not replaced, nor its target made",
+         [](const fs::path& dir) {
+             fs::remove(dir / "vexo.ini");
+             fs::create_directory(dir / "real");
+             fs::create_symlink("real/vexo.ini", dir / "vexo.ini");
+         },
+         false, nullptr, false,
+         [](const fs::path& dir) {
+             EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir));
+             EXPECT_EQ(0u, EntriesIn(dir / "real"));
          }},
         {"a file with a second hard link is written in place", secondLink, false, nullptr, true,
          [](const fs::path& dir) {
@@ -794,8 +878,19 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              FillInodes();
          },
          false, nullptr, true, replaced},
+        {"a quota with no room for a new file saves in place", noteInode, false,
+         [] { Inject().createError = EDQUOT; }, true, replacedInPlace},
         {"a save in place the disk has no room for leaves the old file byte for byte", secondLink, false,
          [] { Inject().room = Injected::Room::None; }, false, keptUnderBothNames},
+        // Outside ext2/3/4 the blocks kept for root are no room this process can count on.
+        {"on btrfs the blocks free for anyone decide, not those free for root", secondLink, false,
+         reported(BTRFS_SUPER_MAGIC, 1000000, 1000000, newBlocks - 1), false, keptUnderBothNames},
+        {"a disk with exactly the blocks the new contents take saves in place", secondLink, false,
+         reported(BTRFS_SUPER_MAGIC, 1000000, newBlocks, newBlocks), true,
+         [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }},
+        {"a disk that reports no block counts is not refused", secondLink, false,
+         reported(FUSE_SUPER_MAGIC, 0, 0, 0), true,
+         [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }},
         {"a reservation that fails halfway gives its room back", secondLinkNoted, false,
          [] { Inject().reservingHalf = true; }, false, keptWithItsRoom},
         {"a write that fails after the room was reserved leaves the old file's size, bytes and room",
@@ -836,6 +931,17 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(kNew, Contents(dir / longName));
              EXPECT_NE(before, InodeOf(dir / longName)) << "not saved by a rename";
              EXPECT_TRUE(fs::is_symlink(dir / "vexo.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+         }},
+        // Cut inside a letter, the temporary file's name would be no UTF-8.
+        {"a target named in 252 bytes of three-byte letters is saved where names must be UTF-8",
+         [&](const fs::path& dir) {
+             fs::rename(dir / "vexo.ini", dir / lettersName);
+             fs::create_symlink(lettersName, dir / "vexo.ini");
+         },
+         false, [] { Inject().namesChecked = true; }, true,
+         [&](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / lettersName));
              EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
          }},
     };
