@@ -255,8 +255,8 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
         "[layout] text after the header\nwidth=3\n[accounts] ; a note\n",
         "[layout]\nwidth=3\nx=1\nwidth=4\n[layout]\nwidth=5\n",
         // Groups and entries out of order, some names twice in another letter case.
-        "[zzz]\nb=1\nA=2\na=3\n[Layout]\nwidth=3\n[server/h]\n[accounts/YWxp]\nport=1\n[layout]\nWidth=4\n"
-        "[accounts/Ym9i]\nchatcolor=5\n[Accounts/bmV3]\n[SERVER/a]\nport=3\n[ignored]\nYWxp=1\nY2Fy=1\n",
+        ("[zzz]\nb=1\nA=2\na=3\n[Layout]\nwidth=3\n[server/h]\n[accounts/YWxp]\nport=1\n[layout]\nWidth=4\n"
+         "[accounts/Ym9i]\nchatcolor=5\n[Accounts/bmV3]\n[SERVER/a]\nport=3\n[ignored]\nYWxp=1\nY2Fy=1\n"),
         // Names past ASCII, of each length in UTF-8, out of order.
         "[z]\n[\xC3\xA9]\n[\xCE\xA9]\n[\xE2\x82\xAC]\n[a]\n[\xC3\x89]\nk=1\n[\xF0\x9F\x98\x80]\n[\xC3\xBF]\n[\x7F]\n",
     };
