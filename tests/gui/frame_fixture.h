@@ -14,6 +14,9 @@ class wxTextCtrl;
 #include "probe.h"
 #include "support/test_support.h"
 
+// The waits below end only a hang: each deadline is what a plain build needs, and is
+// stretched by kSanitizerSlowdown under the sanitizers.
+
 // Pumps the event loop until the condition holds; false when the deadline passes first,
 // also when the condition came true during a turn of the loop that overran it.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

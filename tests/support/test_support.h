@@ -19,6 +19,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "support/sanitizer_slowdown.h"
 #include "text/account_key.h"
 
 // The texts as a toolkit list, in order; takes a braced list as well as a table's column.
