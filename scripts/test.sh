@@ -44,6 +44,16 @@ export GDK_BACKEND=x11
 plain_tests() {
   echo "== unit, GUI and test lobby tests in build/"
   cd build
+  # Each process gets a ceiling on its data (its heap and private mappings), so that a
+  # regression that allocates without end fails its test instead of taking the machine
+  # down. A GUI shard needs under 512 MiB today, the unit tests a tenth of that. A ceiling
+  # set lower already stays.
+  local ceiling=$((4 * 1024 * 1024)) # KiB
+  local now
+  now=$(ulimit -d)
+  if [ "$now" = unlimited ] || [ "$now" -gt "$ceiling" ]; then
+    ulimit -d "$ceiling"
+  fi
   ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 
