@@ -44,18 +44,6 @@ int LongestRow(wxTextCtrl* view);
 // Sends a command event of the given type and id to the window, as the toolkit would.
 void SendCommandEvent(wxWindow* target, wxEventType type, int id);
 
-// Skips a test that finds something it needs missing here. Under ctest, which counts a
-// skip as a pass, the test command provides all of it (a network of its own where the
-// lobby's default port is free, a display that takes simulated keys, the sound server),
-// so there the test fails instead.
-#define SKIP_UNLESS_UNDER_CTEST(why)                                        \
-    do                                                                      \
-    {                                                                       \
-        if (std::getenv("VEXO_UNDER_CTEST") != nullptr)                     \
-            FAIL() << why << " (the test command should have provided it)"; \
-        GTEST_SKIP() << why;                                                \
-    } while (false)
-
 class FrameTest : public testing::Test
 {
 protected:
