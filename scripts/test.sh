@@ -5,6 +5,11 @@
 # and fuzz targets run under both sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Under ctest a row that cannot run here fails rather than skips, and some need root.
+if [ "$(id -u)" != 0 ]; then
+  echo "test.sh: needs root (rows that give files to another user, mount small disks, make append-only folders); as anyone else run the test programs themselves, which skip those rows and say why" >&2
+  exit 1
+fi
 scripts/install-deps.sh
 
 # The two builds run side by side, build/ at a lower priority: the sanitized side is the
