@@ -628,10 +628,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          false, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
-             if (geteuid() == 0)
-             {
-                 EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
-             }
+             EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
          }},
         {"a read-only file in a folder the user may write stays as it is",
          [](const fs::path& dir) {
@@ -738,18 +735,14 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
                  return;
              }
              OwnedByNobody(dir);
-             if (geteuid() == 0)
-                 (void)chown((dir / "vexo.ini").c_str(), kNobody, 0);
+             (void)chown((dir / "vexo.ini").c_str(), kNobody, 0);
              chmod((dir / "vexo.ini").c_str(), 0664);
          },
          true, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
              EXPECT_EQ(0664u, ModeOf(dir / "vexo.ini"));
-             if (geteuid() == 0)
-             {
-                 EXPECT_EQ(0u, GroupOf(dir / "vexo.ini"));
-             }
+             EXPECT_EQ(0u, GroupOf(dir / "vexo.ini"));
          }},
         {"a file made for the first time gets what the umask leaves",
          [](const fs::path& dir) { fs::remove(dir / "vexo.ini"); }, false, [] { umask(022); }, true,
