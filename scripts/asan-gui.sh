@@ -35,7 +35,11 @@ if [ "$step" != build ]; then
   # Leak detection stays off here: GTK, GLib, fontconfig and the toolkit keep caches for
   # the program's life that are never freed, and their reports would bury a leak of
   # ours. The pure cores' leaks are checked by scripts/fuzz.sh, which leaves it on.
-  export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1
+  # A process that holds more than 4 GiB ends with a report, so that a regression that
+  # allocates without end fails instead of taking the machine down: a GUI shard holds
+  # about 1 GiB here today. (The sanitizer maps terabytes it never touches, so a limit
+  # on the address space or on the data would stop every process at its start.)
+  export ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1:hard_rss_limit_mb=4096
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export NO_AT_BRIDGE=1
   export GDK_BACKEND=x11

@@ -29,7 +29,11 @@ if [ -z "$build" ]; then
   cmake --build "$build" -j "$(nproc)"
 fi
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# A ceiling on memory, so that a regression that allocates without end fails instead of
+# taking the machine down: the unit tests hold about 160 MiB here today, and the fuzz
+# targets, whose ceiling is libFuzzer's own (-rss_limit_mb, below), under 500 MiB after
+# the short run.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:hard_rss_limit_mb=4096
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 work=$(mktemp -d)
@@ -46,7 +50,7 @@ fuzz() {
   mkdir -p "$work/$name"
   cp -r "fuzz/corpus/$name/." "$work/$name/" 2>/dev/null || true
   echo "== $name $runs_flag"
-  "$target" "$runs_flag" -dict=fuzz/dictionary.txt -max_len=4096 -print_final_stats=1 \
+  "$target" "$runs_flag" -dict=fuzz/dictionary.txt -max_len=4096 -rss_limit_mb=2048 -print_final_stats=1 \
     "$work/$name" 2>"$work/$name.log" || { tail -60 "$work/$name.log"; return 1; }
   grep -E "stat::number_of_executed_units|Done" "$work/$name.log" | tail -2
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian 12's packages, whatever the build and the tests need and the
-# machine lacks. Needs root (apt-get).
+# machine lacks. Needs root (apt-get) only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -21,6 +21,10 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "install-deps.sh: installing needs root; missing: ${missing[*]}" >&2
+    exit 1
+  fi
   echo "installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

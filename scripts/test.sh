@@ -5,6 +5,11 @@
 # and fuzz targets run under both sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Under ctest a row that cannot run here fails rather than skips, and some need root.
+if [ "$(id -u)" != 0 ]; then
+  echo "test.sh: needs root (rows that give files to another user, mount small disks, make append-only folders); as anyone else run the test programs themselves, which skip those rows and say why" >&2
+  exit 1
+fi
 scripts/install-deps.sh
 
 # The two builds run side by side, build/ at a lower priority: the sanitized side is the
@@ -44,6 +49,16 @@ export GDK_BACKEND=x11
 plain_tests() {
   echo "== unit, GUI and test lobby tests in build/"
   cd build
+  # Each process gets a ceiling on its data (its heap and private mappings), so that a
+  # regression that allocates without end fails its test instead of taking the machine
+  # down. A GUI shard needs under 512 MiB today, the unit tests a tenth of that. A ceiling
+  # set lower already stays.
+  local ceiling=$((4 * 1024 * 1024)) # KiB
+  local now
+  now=$(ulimit -d)
+  if [ "$now" = unlimited ] || [ "$now" -gt "$ceiling" ]; then
+    ulimit -d "$ceiling"
+  fi
   ctest --output-on-failure --timeout 1200 -j "$(nproc)"
 }
 

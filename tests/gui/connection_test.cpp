@@ -284,7 +284,7 @@ TEST_F(ConnectionTest, WindowClosingWhileTheConnectionDropsAsksNothing)
     // Waiting without pumping events makes the loss arrive while the window waits to be
     // deleted; a reconnect question then would run a nested loop in which the window is
     // deleted under its own handler.
-    ASSERT_TRUE(lobby.WaitForDisconnect(5000));
+    ASSERT_TRUE(lobby.WaitForDisconnect(5000 * kSanitizerSlowdown));
     // Closing waits until no window is left: a question would be one.
     CloseFrame();
 }

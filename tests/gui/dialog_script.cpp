@@ -22,6 +22,7 @@
 
 #include "dialogs/InfoDialog.h"
 #include "dialogs/InputDialog.h"
+#include "support/sanitizer_slowdown.h"
 
 #ifndef __WXGTK__
 #error "the dialog script plays the user through the GTK widgets"
@@ -365,7 +366,7 @@ int FileStep::Answer(wxDialog& dialog)
     files.SetPath(path);
     // The native chooser reads folders in the background and reports the path only
     // once it has found the file there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5) * kSanitizerSlowdown;
     while (files.GetPath() != path)
     {
         if (std::chrono::steady_clock::now() > deadline)

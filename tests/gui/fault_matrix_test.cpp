@@ -34,22 +34,12 @@ using testlobby::ServerLine;
 
 namespace
 {
-// Under AddressSanitizer the toolkit's own allocations go through the sanitizer's
-// allocator, and a row's work takes several times as long; the bounds grow with it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VEXO_UNDER_ASAN 1
-#endif
-#endif
-#if defined(VEXO_UNDER_ASAN) || defined(__SANITIZE_ADDRESS__)
-constexpr int kSanitizerSlowdown = 6;
-#else
-constexpr int kSanitizerSlowdown = 1;
-#endif
+// The bounds below grow under the sanitizers: the waits stretch what they are given
+// themselves, the rest are stretched here.
 
 // Generous: CI machines may be slow and busy, and a row that needs longer than this has
 // frozen the window in all but name.
-constexpr int kDeadlineMs = 20000 * kSanitizerSlowdown;
+constexpr int kDeadlineMs = 20000;
 
 // The longest a row may leave the window without answering. A fault-finding bound, not a
 // speed target: a window that is busy this long has frozen for its user.
@@ -62,7 +52,7 @@ constexpr auto kLongestStallShowingWaitingLines = std::chrono::seconds(2) * kSan
 // A fault that blocks inside a handler for good would block the waiting test with it;
 // past this the run ends with the row's name instead of leaving CI to time out without one.
 constexpr auto kHang = std::chrono::seconds(60) * kSanitizerSlowdown;
-constexpr int kHangMs = std::chrono::milliseconds(kHang).count();
+constexpr int kHangMs = 60000; // the same for a wait
 
 using Clock = std::chrono::steady_clock;
 

@@ -19,7 +19,8 @@
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs) * kSanitizerSlowdown;
     for (;;)
     {
         const bool held = condition();
@@ -40,7 +41,8 @@ bool WaitOnMainLoop(const std::function<bool()>& condition, int timeoutMs)
 {
     // Returns an iteration that found nothing else to do, so that the clock is read again.
     const guint wake = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs) * kSanitizerSlowdown;
     bool held = false;
     for (;;)
     {

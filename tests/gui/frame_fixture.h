@@ -14,6 +14,9 @@ class wxTextCtrl;
 #include "probe.h"
 #include "support/test_support.h"
 
+// The waits below end only a hang: each deadline is what a plain build needs, and is
+// stretched by kSanitizerSlowdown under the sanitizers.
+
 // Pumps the event loop until the condition holds; false when the deadline passes first,
 // also when the condition came true during a turn of the loop that overran it.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
@@ -40,18 +43,6 @@ int LongestRow(wxTextCtrl* view);
 
 // Sends a command event of the given type and id to the window, as the toolkit would.
 void SendCommandEvent(wxWindow* target, wxEventType type, int id);
-
-// Skips a test that finds something it needs missing here. Under ctest, which counts a
-// skip as a pass, the test command provides all of it (a network of its own where the
-// lobby's default port is free, a display that takes simulated keys, the sound server),
-// so there the test fails instead.
-#define SKIP_UNLESS_UNDER_CTEST(why)                                        \
-    do                                                                      \
-    {                                                                       \
-        if (std::getenv("VEXO_UNDER_CTEST") != nullptr)                     \
-            FAIL() << why << " (the test command should have provided it)"; \
-        GTEST_SKIP() << why;                                                \
-    } while (false)
 
 class FrameTest : public testing::Test
 {

@@ -130,7 +130,7 @@ TEST_F(FramingTest, ExactMultiplesOfTheReadSliceAreHandledWithoutWaitingForMore)
             // may arrive in parts, and the reply take effect before the line behind it
             // is whole.) Should the window wait, they come at the deadline, so that the
             // wait fails instead of lasting the socket's own time-out of ten minutes.
-            RunUnlessCalledOff rescue(std::chrono::milliseconds(kWaitMs),
+            RunUnlessCalledOff rescue(std::chrono::milliseconds(kWaitMs) * kSanitizerSlowdown,
                                       [&] { lobby.SendRaw(laterBytes); });
             EXPECT_TRUE(WaitFor([&] { return LoggedIn() && Pending().empty(); }, kWaitMs));
         }

@@ -115,7 +115,8 @@ void LobbyTest::EnlargeReceiveBuffer(int bytes)
 void LobbyTest::SendAllWaiting(const std::string& bytes)
 {
     Send(bytes);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLobbyDeadlineMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kLobbyDeadlineMs) * kSanitizerSlowdown;
     while (!Arrived())
     {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline)

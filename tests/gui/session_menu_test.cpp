@@ -206,7 +206,7 @@ TEST_F(SessionMenuTest, LogoutWhileConnectingAbandonsTheAttempt)
     Connect("me");
     // The lobby has taken the connection, and the window, whose event loop has not run
     // since, still shows the attempt under way.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10) * kSanitizerSlowdown;
     while (lobby.Connections() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(1, lobby.Connections());

@@ -269,8 +269,8 @@ protected:
     // would, ends the run with its name within seconds instead of at the suite's timeout.
     static void Beep(const std::string& path)
     {
-        const RunUnlessCalledOff watchdog(std::chrono::seconds(10), [path] {
-            std::fprintf(stderr, "a beep of \"%s\" did not return within 10 s\n", path.c_str());
+        const RunUnlessCalledOff watchdog(std::chrono::seconds(10) * kSanitizerSlowdown, [path] {
+            std::fprintf(stderr, "a beep of \"%s\" did not return within %d s\n", path.c_str(), 10 * kSanitizerSlowdown);
             std::lock_guard<std::mutex> children(g_childrenMutex);
             for (const pid_t child : g_children)
                 kill(child, SIGKILL);

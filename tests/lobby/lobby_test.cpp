@@ -14,6 +14,7 @@
 
 #include "cp1252.h"
 #include "lobby_world.h"
+#include "support/sanitizer_slowdown.h"
 #include "test_lobby.h"
 #include "whois.h"
 #include "wire.h"
@@ -23,7 +24,7 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kTimeoutMs = 5000;
+constexpr int kTimeoutMs = 5000 * kSanitizerSlowdown;
 
 // The client's side of one connection, reading with deadlines.
 class RawClient {

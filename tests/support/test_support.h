@@ -1,6 +1,6 @@
 // Small helpers the unit and GUI tests share: lists, account keys, UTF-16 bytes, guards
-// that put the process environment back however a test ends, and a call made later on a
-// thread of its own.
+// that put the process environment back however a test ends, a call made later on a
+// thread of its own, and a skip that fails under ctest.
 #pragma once
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "support/sanitizer_slowdown.h"
 #include "text/account_key.h"
 
 // The texts as a toolkit list, in order; takes a braced list as well as a table's column.
@@ -47,6 +48,19 @@ inline std::string Utf16le(const std::string& latin1)
     }
     return out;
 }
+
+// Skips a test, or rows of one, that finds something it needs missing here. Under ctest,
+// which counts a skip as a pass, the test command provides all of it (root, a network
+// of its own where the lobby's default port is free, a display that takes simulated
+// keys, the sound server, mounts), so there the test fails instead. For GoogleTest's
+// test bodies.
+#define SKIP_UNLESS_UNDER_CTEST(why)                                        \
+    do                                                                      \
+    {                                                                       \
+        if (std::getenv("VEXO_UNDER_CTEST") != nullptr)                     \
+            FAIL() << why << " (the test command should have provided it)"; \
+        GTEST_SKIP() << why;                                                \
+    } while (false)
 
 // Sets one environment variable (removes it for nullptr) and puts the old value back.
 class ScopedEnv

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,19 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// Moves the calling process, which must have one thread, into a user namespace of its
+// own in which its user id is the given one.
+bool SeenAs(uid_t id)
+{
+    const uid_t outside = geteuid();
+    if (unshare(CLONE_NEWUSER) != 0)
+        return false;
+    std::ofstream map("/proc/self/uid_map");
+    map << id << ' ' << outside << " 1\n";
+    map.close();
+    return map.good() && getuid() == id;
+}
+
 // Each test gets its own configuration home, so the key it makes is its own.
 class StoredPasswordTest : public testing::Test
 {
@@ -85,18 +99,26 @@ TEST_F(StoredPasswordTest, KeyFileFollowsTheConfigurationHome)
     EXPECT_EQ(fromDatabase, SecretKeyPath());
 
     // A user without an entry there has no home at all: no key, so nothing is sealed.
-    if (geteuid() != 0)
-        return;
+    // Root becomes such a user; anyone else is seen as one in a user namespace of their
+    // own, where their user id is the stranger's.
     uid_t stranger = 60000;
     while (getpwuid(stranger) != nullptr)
         ++stranger;
     const pid_t child = fork();
     ASSERT_NE(-1, child);
     if (child == 0)
-        _exit(setuid(stranger) == 0 && SecretKeyPath().empty() && ProtectPassword("secret").empty() ? 0 : 1);
+    {
+        if (geteuid() == 0 ? setuid(stranger) != 0 : !SeenAs(stranger))
+            _exit(2);
+        _exit(SecretKeyPath().empty() && ProtectPassword("secret").empty() ? 0 : 1);
+    }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == 2)
+        SKIP_UNLESS_UNDER_CTEST("cannot become a user without an entry in the user database here "
+                                "(not root, and no user namespaces)");
+    EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 TEST_F(StoredPasswordTest, ProcessesMakingTheKeyAtOnceAllSealWithTheOneThatWasKept)

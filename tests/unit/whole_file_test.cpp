@@ -36,6 +36,7 @@
 
 #include "file_mode.h"
 #include "platform/whole_file.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -184,6 +185,9 @@ private:
 namespace
 {
 constexpr uid_t kNobody = 65534;
+// Why a row that is about another user's file runs only as root: for anyone else the
+// file stays their own, and the row would check their own file's case twice.
+const char* const kNeedsAnotherUsersFile = "needs root to give the file to another user";
 
 const std::string kOld = "[accounts/Ym9i]\npassword=x\n";
 const std::string kNew(100000, 'x');
@@ -590,7 +594,7 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
                   }, row.asNobody));
     }
     if (!skipped.empty())
-        GTEST_SKIP() << skipped.size() << " rows need root to plant a link as another user";
+        SKIP_UNLESS_UNDER_CTEST(skipped.size() << " rows need root to plant a link as another user");
 }
 
 TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatTheUserSetUp)
@@ -697,13 +701,18 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(2u, EntriesIn(dir));
          }},
         {"another user's file keeps its owner",
-         [](const fs::path& dir) { OwnedByNobody(dir / "vexo.ini"); }, false, nullptr, true,
+         [this](const fs::path& dir) {
+             if (geteuid() != 0)
+             {
+                 unsupported = kNeedsAnotherUsersFile;
+                 return;
+             }
+             OwnedByNobody(dir / "vexo.ini");
+         },
+         false, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
-             if (geteuid() == 0)
-             {
-                 EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
-             }
+             EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
          }},
         {"a read-only file in a folder the user may write stays as it is",
          [](const fs::path& dir) {
@@ -724,7 +733,12 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          },
          true, nullptr, true, replaced},
         {"a file the user may not write in a read-only folder stays as it is",
-         [](const fs::path& dir) {
+         [this](const fs::path& dir) {
+             if (geteuid() != 0)
+             {
+                 unsupported = kNeedsAnotherUsersFile;
+                 return;
+             }
              chmod((dir / "vexo.ini").c_str(), 0644);
              chmod(dir.c_str(), 0555);
          },
@@ -798,20 +812,21 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
          },
          false, keptUnderBothNames},
         {"the user's own file whose group a new file of theirs cannot have keeps it",
-         [](const fs::path& dir) {
+         [this](const fs::path& dir) {
+             if (geteuid() != 0)
+             {
+                 unsupported = "needs root to give the file a group its user is not in";
+                 return;
+             }
              OwnedByNobody(dir);
-             if (geteuid() == 0)
-                 (void)chown((dir / "vexo.ini").c_str(), kNobody, 0);
+             (void)chown((dir / "vexo.ini").c_str(), kNobody, 0);
              chmod((dir / "vexo.ini").c_str(), 0664);
          },
          true, nullptr, true,
          [&](const fs::path& dir) {
              replaced(dir);
              EXPECT_EQ(0664u, ModeOf(dir / "vexo.ini"));
-             if (geteuid() == 0)
-             {
-                 EXPECT_EQ(0u, GroupOf(dir / "vexo.ini"));
-             }
+             EXPECT_EQ(0u, GroupOf(dir / "vexo.ini"));
          }},
         {"a file made for the first time gets what the umask leaves",
          [](const fs::path& dir) { fs::remove(dir / "vexo.ini"); }, false, [] { umask(022); }, true,
@@ -990,6 +1005,6 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         std::string rows;
         for (const std::string& name : skipped)
             rows += "\n  " + name;
-        GTEST_SKIP() << "rows not run on this machine:" << rows;
+        SKIP_UNLESS_UNDER_CTEST("rows not run on this machine:" << rows);
     }
 }
