@@ -524,10 +524,10 @@ TEST_F(SessionTest, AfterAClickOnAUserWhatIsTypedGoesToTheInputLine)
         ASSERT_TRUE(WaitForQueuedWork());
 
         keyboard.Text(typed.c_str());
-        EXPECT_TRUE(WaitFor([&] { return input->GetValue() == typed; }, 3000))
+        EXPECT_TRUE(WaitFor([&] { return input->GetValue() == typed; }))
             << "the input line holds \"" << input->GetValue() << "\"";
         keyboard.Char(WXK_RETURN);
-        EXPECT_TRUE(WaitFor([&] { return input->IsEmpty(); }, 3000));
+        EXPECT_TRUE(WaitFor([&] { return input->IsEmpty(); }));
         ASSERT_TRUE(WaitForQueuedWork());
         EXPECT_EQ(r.sent, NewCommands());
     }
