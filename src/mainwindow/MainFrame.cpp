@@ -18,6 +18,7 @@
 #include "mainwindow/settings_file.h"
 #include "platform/chat_view_copy.h"
 #include "platform/icon.h"
+#include "platform/list_selection.h"
 
 namespace
 {
@@ -86,6 +87,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& si
                                kListBoxStyle);
     m_userList->SetBackgroundColour(kListBackground);
     m_userList->SetForegroundColour(kListForeground);
+    // A control- or shift-click must select also when the input line has the focus, as
+    // it has after every change of the selection.
+    FocusListOnPress(*m_userList);
 
     m_ignoredList = new wxListBox(this, ID_IGNORED_LIST, wxDefaultPosition, kListBoxSize, 0,
                                   nullptr, kListBoxStyle);

@@ -96,8 +96,8 @@ private:
     void OnDeleteChat(wxCommandEvent& event);
 
     // Lines that wait to be shown a slice per turn of the main loop: the bytes a refused
-    // connection had sent, and the held lines of a Freeze Chat switched off
-    // (mainwindow/waiting_lines.cpp).
+    // connection had sent, the held lines of a Freeze Chat switched off, and a refusal
+    // behind them (mainwindow/waiting_lines.cpp).
     void OnIdle(wxIdleEvent& event);
     void ShowHeldSlice();
     bool ShowingHeldLines() const;
@@ -133,6 +133,8 @@ private:
     void OnSocketInput();
     std::string NextInputSlice();
     void HandleInputSlice(const std::string& received);
+    void HandleMessages();
+    void HandleWaitingMessages();
 
     // Input line (session/input_line.cpp) and completion (session/completion.cpp).
     void OnInputEnter(wxCommandEvent& event);
@@ -200,6 +202,10 @@ private:
     FramingState m_framing;
     // What a refusal's connection had sent when it was closed, still to be framed.
     std::string m_readAtClose;
+    // Messages cut from the input and not yet handled, oldest first: they wait while a
+    // refusal among them waits for the held lines ahead of it to be shown, and the
+    // connection's further input waits behind them.
+    std::deque<ReceivedMessage> m_messages;
     // Input is handled one slice per notification. While a slice is being handled (a
     // message may open a modal box), later input and the loss wait their turn.
     bool m_handlingInput = false;

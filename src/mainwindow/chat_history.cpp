@@ -58,7 +58,12 @@ wxString MainFrame::ChatAsReceived(const wxString& shown, long from) const
 void MainFrame::OnFreezeChat(wxCommandEvent&)
 {
     if (m_viewMenu->IsChecked(ID_FREEZE_CHAT))
+    {
+        // A refusal that waited for the replay this stops goes on now.
+        if (LinesWaiting())
+            wxWakeUpIdle();
         return;
+    }
     // Behind whatever a replay that the freeze stopped has still to show.
     for (const wxString& line : m_heldLines)
         m_replay.push_back({line, true});
@@ -66,7 +71,7 @@ void MainFrame::OnFreezeChat(wxCommandEvent&)
     // A few held lines are shown at once, a flood of them a slice per turn of the main
     // loop (mainwindow/waiting_lines.cpp).
     ShowHeldSlice();
-    if (ShowingHeldLines())
+    if (LinesWaiting())
         wxWakeUpIdle();
 }
 

@@ -128,4 +128,8 @@ void MainFrame::OnUserSelectionChanged(wxCommandEvent&)
     if (m_userList->GetSelections(selections) == 0)
         m_whisperBox->SetValue(false);
     m_inputLine->SetFocus();
+    // A click's selection is reported while the list handles the press, and the list
+    // takes the focus when it is done with it; typed keys would go to its search and
+    // Return to the user under the cursor. The focus moves again once that is over.
+    CallAfter([this] { m_inputLine->SetFocus(); });
 }

@@ -2,7 +2,8 @@
 // connection had sent before it was closed (read ahead in session/input_framing.cpp), and
 // the held lines of a Freeze Chat switched off. Shown in one go, either kept the window
 // from answering for seconds (100,000 held lines, or 75 lines of a thousand colours
-// each). A lost connection is reported once the lines that came before it are shown.
+// each). A refusal, and a lost connection, are reported once the lines that came before
+// them are shown.
 #include <wx/app.h>
 #include <wx/menu.h>
 
@@ -24,7 +25,7 @@ bool MainFrame::ShowingHeldLines() const
 
 bool MainFrame::LinesWaiting() const
 {
-    return !m_readAtClose.empty() || ShowingHeldLines();
+    return !m_readAtClose.empty() || !m_messages.empty() || ShowingHeldLines();
 }
 
 void MainFrame::ShowHeldSlice()
@@ -67,9 +68,12 @@ void MainFrame::OnIdle(wxIdleEvent& event)
     // program calls none.
     if (m_handlingInput || wxTheApp->IsScheduledForDestruction(this))
         return;
+    // A refusal waits until the held lines ahead of it are shown, or a freeze stops them.
     // Lines read ahead while held lines are shown wait behind those, so either order
     // keeps them in theirs.
-    if (!m_readAtClose.empty())
+    if (!m_messages.empty() && !ShowingHeldLines())
+        HandleWaitingMessages();
+    else if (!m_readAtClose.empty() && m_messages.empty())
         OnSocketInput();
     else
         ShowHeldSlice();

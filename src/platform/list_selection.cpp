@@ -17,6 +17,23 @@ std::vector<int> SelectedRows(const wxListBox& list)
     g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
     return rows;
 }
+
+namespace
+{
+gboolean OnButtonPress(GtkWidget* view, GdkEventButton* event, gpointer)
+{
+    if (event->type == GDK_BUTTON_PRESS && event->button == GDK_BUTTON_PRIMARY &&
+        !gtk_widget_has_focus(view))
+        gtk_widget_grab_focus(view);
+    return FALSE;
+}
+} // namespace
+
+void FocusListOnPress(wxListBox& list)
+{
+    // Handlers connected here run before the list's own, which takes the press.
+    g_signal_connect(list.m_treeview, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);
+}
 #else
 std::vector<int> SelectedRows(const wxListBox& list)
 {
@@ -25,5 +42,9 @@ std::vector<int> SelectedRows(const wxListBox& list)
     std::vector<int> rows(selections.begin(), selections.end());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void FocusListOnPress(wxListBox&)
+{
 }
 #endif

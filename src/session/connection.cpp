@@ -39,11 +39,12 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
         m_socket->Close();
     m_userName = name;
     m_password = password;
-    // Bytes the old connection left unfinished must not prefix the new one's, its
-    // login reply is no proof that the new one's has come, and a loss it reported
-    // while a slice was being handled is no longer news.
+    // Bytes the old connection left unfinished, or sent and still waiting, must not
+    // come before the new one's, its login reply is no proof that the new one's has
+    // come, and a loss it reported while a slice was being handled is no longer news.
     m_framing = FramingState();
     m_readAtClose.clear();
+    m_messages.clear();
     m_lossWaiting = false;
     ++m_connections;
 

@@ -94,8 +94,8 @@ void MainFrame::OnSocketInput()
 {
     // A refusal's message box runs a nested event loop, which may report more input:
     // reading it there would put its lines before the rest of ours. It is read once
-    // ours are handled.
-    if (m_handlingInput)
+    // ours are handled, and so is input behind messages that wait.
+    if (m_handlingInput || !m_messages.empty())
     {
         m_inputWaiting = true;
         return;
@@ -105,9 +105,21 @@ void MainFrame::OnSocketInput()
     {
         m_inputWaiting = false;
         HandleInputSlice(NextInputSlice());
-    } while (m_inputWaiting);
+    } while (m_inputWaiting && m_messages.empty());
     m_handlingInput = false;
     ReportLossIfDue();
+}
+
+void MainFrame::HandleWaitingMessages()
+{
+    m_handlingInput = true;
+    HandleMessages();
+    m_handlingInput = false;
+    // The socket reports input once until it is read.
+    if (m_inputWaiting && m_messages.empty())
+        OnSocketInput();
+    else
+        ReportLossIfDue();
 }
 
 std::string MainFrame::NextInputSlice()
@@ -123,20 +135,35 @@ void MainFrame::HandleInputSlice(const std::string& received)
 {
     std::vector<ReceivedMessage> messages;
     CutMessages(m_framing, received.data(), received.size(), messages);
+    for (ReceivedMessage& message : messages)
+        m_messages.push_back(std::move(message));
+    HandleMessages();
+}
 
+void MainFrame::HandleMessages()
+{
     const unsigned connection = m_connections;
-    for (const ReceivedMessage& message : messages)
+    while (!m_messages.empty())
     {
         // A new connection started in a nested event loop: the rest was the old one's.
         if (connection != m_connections)
             return;
-        if (message.kind == ReceivedMessage::ServerLine)
+        if (m_messages.front().kind == ReceivedMessage::ServerLine)
         {
-            HandleServerLine(FromLobbyBytes(message.bytes));
+            const wxString line = FromLobbyBytes(m_messages.front().bytes);
+            m_messages.pop_front();
+            HandleServerLine(line);
             continue;
         }
 
-        const LoginReply reply = ParseLoginReply(message.bytes);
+        const LoginReply reply = ParseLoginReply(m_messages.front().bytes);
+        // A refusal's message comes after the lines ahead of it. While held lines are
+        // being shown, lines that came since wait behind them, so the refusal waits
+        // there too, and what came after it with it; its box up over the replay would
+        // stop the replay for as long as the box is up (mainwindow/waiting_lines.cpp).
+        if (reply.status == LoginReply::Refused && ShowingHeldLines())
+            return;
+        m_messages.pop_front();
         const wxString passwordKey = "accounts/" + EncodeBase64(m_userName, false) + "/password";
 
         if (reply.status == LoginReply::Accepted)
@@ -175,6 +202,8 @@ void MainFrame::HandleInputSlice(const std::string& received)
                 m_userName.clear();
             }
             SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
+            // The connection ends here, and a loss it reported while lines waited with it.
+            m_lossWaiting = false;
             if (m_socket->IsConnected())
             {
                 // Framed after the rest of this slice, on the next turns.

@@ -5,15 +5,18 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
+#include <wx/socket.h>
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include "chat_when_asked.h"
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "lobby_fixture.h"
 #include "mainwindow/ids.h"
 #include "platform/gtk_text_view.h"
 #include "support/test_support.h"
+#include "wire.h"
 
 namespace
 {
@@ -324,9 +327,24 @@ protected:
         // Login as goes to the lobby too.
         WriteSettings(AccountSettings("demo") + "[server/127.0.0.1]\nport=" + Port() + "\n");
         OpenFrame();
+        BeginReplay();
+    }
+
+    // Logged in, the chat empty, and the held lines being shown.
+    void BeginReplay()
+    {
         ASSERT_TRUE(LogIn());
         ClickMenu(ID_DELETE_CHAT);
         StartReplay(*frame, [&](int id) { ClickMenu(id); });
+    }
+
+    // A loss as the socket reports it: the held lines still to be shown came before it.
+    void ReportLoss()
+    {
+        wxSocketEvent lost(ID_SOCKET);
+        lost.m_event = wxSOCKET_LOST;
+        lost.SetEventObject(MainFrameProbe::Socket(*frame));
+        frame->GetEventHandler()->ProcessEvent(lost);
     }
 
     wxString Chat() { return MainFrameProbe::ChatView(*frame)->GetValue(); }
@@ -386,4 +404,99 @@ TEST_F(ReplayInterruptedTest, ClosingTheWindowEndsIt)
     CloseFrame();
     // Whatever the toolkit does next finds nothing of the window's.
     EXPECT_TRUE(WaitForQueuedWork());
+}
+
+TEST_F(ReplayInterruptedTest, ALossIsAskedAboutOnceTheHeldLinesAreShownUnlessItsConnectionHasEnded)
+{
+    const struct
+    {
+        const char* then;
+        std::function<void()> act;
+        bool asked;
+    } rows[] = {
+        {"nothing more", [] {}, true},
+        {"Logout, which ends the connection the loss came from", [&] { ClickMenu(ID_LOGOUT); }, false},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.then);
+        if (&r != rows)
+        {
+            ASSERT_NO_FATAL_FAILURE(BeginReplay());
+        }
+        DialogScript script;
+        InfoStep* question = r.asked ? &script.ExpectInfo().PressNo() : nullptr;
+        ChatWhenAsked asked(MainFrameProbe::ChatView(*frame));
+        ReportLoss();
+        r.act();
+        ExpectReplayEnds(HeldThenLeft);
+        // A question would have come in the turn that showed the last held line.
+        ASSERT_TRUE(WaitForQueuedWork());
+        script.Verify();
+        if (question)
+        {
+            EXPECT_TRUE(HeldThenLeft(asked.chat)) << "asked too early: " << asked.chat.Right(100);
+        }
+        EXPECT_EQ("Not connected", StatusText());
+    }
+}
+
+// The case: Login as while held lines are shown, and the new connection refused
+// behind lines of its own.
+TEST_F(ReplayInterruptedTest, ARefusalComesAfterTheLinesAheadOfItAndEndsItsLossWithIt)
+{
+    // Stopped where it is until the new connection's bytes are all waiting.
+    ClickMenu(ID_FREEZE_CHAT);
+    lobby.NeverAnswer();
+    {
+        DialogScript script;
+        script.ExpectInput().Select("demo").PressOk();
+        ClickMenu(ID_LOGIN_AS);
+    }
+    ASSERT_TRUE(WaitFor([&] { return lobby.Logins().size() == 2; }));
+    std::string bytes;
+    wxString five;
+    for (int i = 0; i < 5; ++i)
+    {
+        bytes += testlobby::ServerLine("/info new" + std::to_string(i));
+        five += wxString::Format("new%d\n", i);
+    }
+    bytes += testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword) +
+             testlobby::ServerLine("/info behind");
+    ASSERT_NO_FATAL_FAILURE(SendAllWaiting(bytes));
+
+    size_t leftWhenRead = 0;
+    bool read = false;
+    const auto spy = [&](wxSocketEvent& event) {
+        if (event.GetSocketEvent() == wxSOCKET_INPUT && !read)
+        {
+            read = true;
+            leftWhenRead = MainFrameProbe::ReplayLeft(*frame);
+        }
+        event.Skip();
+    };
+    frame->Bind(wxEVT_SOCKET, spy);
+    DialogScript script;
+    InfoStep& refusal = script.ExpectInfo().PressOk();
+    ChatWhenAsked asked(MainFrameProbe::ChatView(*frame));
+    ClickMenu(ID_FREEZE_CHAT);
+    ASSERT_TRUE(WaitOnMainLoop([&] { return read; }));
+    frame->Unbind(wxEVT_SOCKET, spy);
+    ASSERT_GT(leftWhenRead, 0u) << "the held lines were shown before the bytes were read";
+    // The lobby goes while the refusal waits: the refusal ends that connection, and
+    // nothing is asked about it.
+    ReportLoss();
+
+    ASSERT_TRUE(WaitOnMainLoop([&] { return Chat().EndsWith("\nbehind\n"); }));
+    ASSERT_TRUE(WaitForQueuedWork());
+    script.Verify();
+    ASSERT_TRUE(refusal.Came());
+    const wxString held = HeldChat(0, kHeld);
+    const wxString ahead = asked.chat.Mid(held.length());
+    EXPECT_TRUE(asked.chat.StartsWith(held) &&
+                ahead.BeforeFirst('\n').EndsWith("User demo left channel") &&
+                ahead.AfterFirst('\n') == five)
+        << "the refusal came after " << asked.chat.Right(150);
+    EXPECT_TRUE(Chat() == asked.chat + "behind\n") << Chat().Right(150);
+    EXPECT_EQ("Not connected", StatusText());
 }

@@ -106,24 +106,37 @@ TEST_F(FrameTest, EmptyTemplateShowsNothingAndLeavesTheFocus)
     EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == MainFrameProbe::InputLine(f); }));
 }
 
-TEST_F(FrameTest, LinesAreHeldWithTheirArrivalTimeWhileChatIsFrozen)
+TEST_F(FrameTest, LinesAreHeldWithTheirArrivalTimeAndFilledOnceMoreWhenShown)
 {
     MainFrame& f = OpenFrame();
     ClickMenu(ID_FREEZE_CHAT);
     const wxString before = wxDateTime::Now().Format("%H:%M:%S");
     f.ShowLine("[<%T>] <%0>: <%1><*>", "bob", "%22hi%22\\n", "", "");
     f.ShowLine("<%0>", "", "", "", "");
+    // The time goes in before the arguments, so the marker this one brings in stays.
+    f.ShowLine("<%0> late", "<%T>", "", "", "");
     const wxString after = wxDateTime::Now().Format("%H:%M:%S");
 
     const wxArrayString& held = MainFrameProbe::HeldLines(f);
-    ASSERT_EQ(2u, held.size());
+    ASSERT_EQ(3u, held.size());
     const wxString time = held[0].Mid(1, 8);
     EXPECT_TRUE(time == before || time == after) << held[0];
     // Held lines are filled but not yet prepared for showing.
     EXPECT_EQ("[" + time + "] bob: %22hi%22\\n<*>", held[0]);
     EXPECT_EQ("", held[1]);
+    EXPECT_EQ("<%T> late", held[2]);
     EXPECT_EQ("", MainFrameProbe::ChatView(f)->GetValue());
     EXPECT_EQ(kHtmlLogHeader, MainFrameProbe::HtmlLog(f));
+
+    // Shown, each is filled once more: the marker gets the time of the showing, and the
+    // line that filled to nothing is dropped.
+    const wxString shownFrom = wxDateTime::Now().Format("%H:%M:%S");
+    ClickMenu(ID_FREEZE_CHAT);
+    const wxString shownTo = wxDateTime::Now().Format("%H:%M:%S");
+    const wxString chat = MainFrameProbe::ChatView(f)->GetValue();
+    const wxString late = chat.AfterFirst('\n').Left(8);
+    EXPECT_TRUE(late == shownFrom || late == shownTo) << chat;
+    EXPECT_EQ("[" + time + "] bob: \"hi\"\n" + late + " late\n", chat);
 }
 
 TEST_F(FrameTest, LastLinesStayInViewAsTheChatGrows)

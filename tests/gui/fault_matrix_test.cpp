@@ -550,10 +550,10 @@ TEST_F(FaultMatrixTest, EveryFaultLeavesTheWindowAnsweringAndEveryWholeLineShown
                   ServerLine("/info two"));
              ASSERT_TRUE(lobby.CloseConnection());
          },
-         // The loss came while the box was up, and is reported after the slice's lines.
-         {"User bob (Quorrin) (comming from: c1) enter channel", "one", "two",
-          "User demo left channel"},
-         "Logging in...", nullptr, {"Error: Invalid password", kReconnect}},
+         // The loss came while the box was up, from the connection that the refusal ends:
+         // nothing is asked about it once the slice's lines are shown.
+         {"User bob (Quorrin) (comming from: c1) enter channel", "one", "two"}, "Logging in...",
+         nullptr, {"Error: Invalid password"}},
         {"the lobby never answers the login",
          [&] {
              // Long enough for a stray reply or status change to show.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <wx/modalhook.h>
 #include <wx/socket.h>
 #include <wx/textctrl.h>
 
+#include "chat_when_asked.h"
 #include "dialog_script.h"
 #include "mainwindow/ids.h"
 #include "lobby_fixture.h"
@@ -78,26 +78,6 @@ private:
 
     wxWindow& m_window;
     std::function<void()> m_onInput;
-};
-
-// Notes the chat as it was when a modal dialog came.
-class ChatWhenAsked : public wxModalDialogHook
-{
-public:
-    explicit ChatWhenAsked(wxTextCtrl* view) : m_view(view) { Register(); }
-    ~ChatWhenAsked() override { Unregister(); }
-    wxString chat;
-
-protected:
-    int Enter(wxDialog*) override
-    {
-        chat = m_view->GetValue();
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxTextCtrl* m_view;
 };
 
 class InputSlicesTest : public LobbyTest

@@ -52,11 +52,50 @@ protected:
 class Mouse
 {
 public:
-    // A plain click leaves the row alone selected; a control-click adds it or takes it off.
-    void Click(wxListBox& list, const wxString& item, bool control = false)
+    // The key held down during a click.
+    enum Held
+    {
+        Nothing, // the row alone selected
+        Control, // the row added or taken off
+        Shift    // the rows from the keyboard cursor's to this one selected
+    };
+
+    void Click(wxListBox& list, const wxString& item, Held held = Nothing)
     {
         const int index = list.FindString(item, true);
         ASSERT_NE(wxNOT_FOUND, index) << item;
+        const bool selectedAfter = held != Control || !list.IsSelected(index);
+        ASSERT_NO_FATAL_FAILURE(MoveTo(list, index));
+        const int key = held == Control ? WXK_CONTROL : held == Shift ? WXK_SHIFT : 0;
+        if (key)
+            m_simulator.KeyDown(key);
+        // A finger holds the button a while: the main loop turns before the release.
+        m_simulator.MouseDown();
+        PumpEvents(kHoldMs);
+        m_simulator.MouseUp();
+        if (key)
+            m_simulator.KeyUp(key);
+        m_lastTime = wxGetLocalTimeMillis();
+        ASSERT_TRUE(WaitFor([&] { return list.IsSelected(index) == selectedAfter; }))
+            << "the click on " << item << " at " << m_lastPoint.x << "," << m_lastPoint.y
+            << " did not arrive";
+    }
+
+    // Two clicks in quick succession, which the display's double-click time joins.
+    void DoubleClick(wxListBox& list, const wxString& item)
+    {
+        const int index = list.FindString(item, true);
+        ASSERT_NE(wxNOT_FOUND, index) << item;
+        ASSERT_NO_FATAL_FAILURE(MoveTo(list, index));
+        m_simulator.MouseDblClick();
+        // A third click soon after would count as a second.
+        m_lastTime = wxGetLocalTimeMillis();
+        ASSERT_TRUE(WaitFor([&] { return list.IsSelected(index); }));
+    }
+
+private:
+    void MoveTo(wxListBox& list, int index)
+    {
         // Rows get their places on screen in the main loop's idle work.
         ASSERT_TRUE(WaitForQueuedWork());
         const wxPoint point = RowOnScreen(list, index);
@@ -64,20 +103,12 @@ public:
         const long sinceLast = static_cast<long>((wxGetLocalTimeMillis() - m_lastTime).GetValue());
         if (point == m_lastPoint && sinceLast < DoubleClickMs() + 100)
             PumpEvents(DoubleClickMs() + 100 - static_cast<int>(sinceLast));
-        const bool selectedAfter = !control || !list.IsSelected(index);
         m_simulator.MouseMove(point);
-        if (control)
-            m_simulator.KeyDown(WXK_CONTROL);
-        m_simulator.MouseClick();
-        if (control)
-            m_simulator.KeyUp(WXK_CONTROL);
         m_lastPoint = point;
-        m_lastTime = wxGetLocalTimeMillis();
-        ASSERT_TRUE(WaitFor([&] { return list.IsSelected(index) == selectedAfter; }))
-            << "the click on " << item << " at " << point.x << "," << point.y << " did not arrive";
     }
 
-private:
+    static constexpr int kHoldMs = 100;
+
     static int DoubleClickMs()
     {
         int ms = 0;
@@ -366,7 +397,7 @@ TEST_F(SessionTest, TheProgramsChangesToTheUserListLeaveTheUsersSelectionAsItWas
     struct Click
     {
         const char* user;
-        bool control;
+        Mouse::Held held;
     };
     const struct
     {
@@ -377,37 +408,37 @@ TEST_F(SessionTest, TheProgramsChangesToTheUserListLeaveTheUsersSelectionAsItWas
         std::vector<std::string> sent;
     } rows[] = {
         {"a click, then she leaves",
-         {{"carol", false}},
+         {{"carol", Mouse::Nothing}},
          [&] { lobby.SendLine("/&user carol"); },
          "",
          {toChannel}},
         {"two selected, then the last row of them leaves",
-         {{"carol", false}, {"erin", true}},
+         {{"carol", Mouse::Nothing}, {"erin", Mouse::Control}},
          [&] { lobby.SendLine("/&user erin #Elsewhere"); },
          "carol",
          {to("carol")}},
         {"two selected, then User > Ignore",
-         {{"carol", false}, {"erin", true}},
+         {{"carol", Mouse::Nothing}, {"erin", Mouse::Control}},
          [&] { ClickMenu(ID_IGNORE); },
          "",
          {toChannel}},
         {"a click and a control-click off, then she leaves",
-         {{"carol", false}, {"carol", true}},
+         {{"carol", Mouse::Nothing}, {"carol", Mouse::Control}},
          [&] { lobby.SendLine("/&user carol"); },
          "",
          {toChannel}},
         {"a user above the selected one leaves",
-         {{"dave", false}},
+         {{"dave", Mouse::Nothing}},
          [&] { lobby.SendLine("/&user bob"); },
          "dave",
          {to("dave")}},
         {"a user joins above the selected one",
-         {{"carol", false}},
+         {{"carol", Mouse::Nothing}},
          [&] { lobby.SendLine("/$user aaron"); },
          "carol",
          {to("carol")}},
         {"the own name, selected, renamed by the admin line and announced anew",
-         {{"me", false}},
+         {{"me", Mouse::Nothing}},
          [&] { lobby.SendLines({"/admin User me's is now known as mo", "/&user me", "/$user mo"}); },
          "",
          {toChannel}},
@@ -421,7 +452,7 @@ TEST_F(SessionTest, TheProgramsChangesToTheUserListLeaveTheUsersSelectionAsItWas
         for (const char* name : {"bob", "carol", "dave", "erin", "me"})
             frame->AddUserToLists(name);
         for (const Click& click : r.clicks)
-            ASSERT_NO_FATAL_FAILURE(mouse.Click(*users, click.user, click.control));
+            ASSERT_NO_FATAL_FAILURE(mouse.Click(*users, click.user, click.held));
         whisper->SetValue(true);
         SendCommandEvent(whisper, wxEVT_CHECKBOX, ID_WHISPER_BOX);
 
@@ -439,5 +470,65 @@ TEST_F(SessionTest, TheProgramsChangesToTheUserListLeaveTheUsersSelectionAsItWas
         EXPECT_EQ(r.sent, NewCommands());
         for (const char* name : {"carol", "erin"})
             frame->UnignoreUser(name);
+    }
+}
+
+// GTK's list takes the keyboard focus at the end of a click, after it has reported the
+// selection: what the user types next must still reach the input line, not the list's
+// type-ahead, where Return would ask for the profile of the row under the cursor.
+TEST_F(SessionTest, AfterAClickOnAUserWhatIsTypedGoesToTheInputLine)
+{
+    OpenFrame();
+    ASSERT_TRUE(LogIn("me"));
+    frame->Raise();
+    wxListBox* users = MainFrameProbe::UserList(*frame);
+    wxTextCtrl* input = MainFrameProbe::InputLine(*frame);
+    const std::string typed = "hello after click";
+    const std::string toChannel = "/send \"<0xFFBB9F8C>" + typed + "\"";
+    const struct
+    {
+        const char* what;
+        std::function<void(Mouse& mouse)> clicks;
+        const char* selectedAfter;
+        std::vector<std::string> sent;
+    } rows[] = {
+        {"a click", [&](Mouse& mouse) { mouse.Click(*users, "carol"); }, "carol", {toChannel}},
+        {"a click, then a control-click",
+         [&](Mouse& mouse) {
+             mouse.Click(*users, "bob");
+             mouse.Click(*users, "dave", Mouse::Control);
+         },
+         "bob,dave", {toChannel}},
+        {"a click, then a shift-click",
+         [&](Mouse& mouse) {
+             mouse.Click(*users, "bob");
+             mouse.Click(*users, "dave", Mouse::Shift);
+         },
+         "bob,carol,dave", {toChannel}},
+        {"a double-click, which asks for the profile",
+         [&](Mouse& mouse) { mouse.DoubleClick(*users, "carol"); },
+         "carol", {"/whois \"carol\"", toChannel}},
+    };
+    Mouse mouse;
+    wxUIActionSimulator keyboard;
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        frame->ClearUserLists();
+        for (const char* name : {"bob", "carol", "dave", "erin", "me"})
+            frame->AddUserToLists(name);
+        NewCommands();
+        ASSERT_NO_FATAL_FAILURE(r.clicks(mouse));
+        EXPECT_EQ(std::string(r.selectedAfter), SelectedItems(users).utf8_string());
+        // The whole click is over, the list's share of it too.
+        ASSERT_TRUE(WaitForQueuedWork());
+
+        keyboard.Text(typed.c_str());
+        EXPECT_TRUE(WaitFor([&] { return input->GetValue() == typed; }))
+            << "the input line holds \"" << input->GetValue() << "\"";
+        keyboard.Char(WXK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return input->IsEmpty(); }));
+        ASSERT_TRUE(WaitForQueuedWork());
+        EXPECT_EQ(r.sent, NewCommands());
     }
 }
