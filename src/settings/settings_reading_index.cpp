@@ -35,22 +35,75 @@ ReadingIndex::Group& ReadingIndex::FindOrAddGroup(Group& parent, const wxString&
 ReadingIndex::Entry* ReadingIndex::FindEntry(const Group& parent, const wxString& name) const
 {
     const auto found = m_entries.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
-    return found != m_entries.end() ? found->second.get() : nullptr;
+    if (found == m_entries.end())
+        return nullptr;
+    const Entries& named = found->second;
+    if (named.older.empty())
+        return named.newest.get();
+    // The toolkit's bisection over the group's sorted list, which stops at the first of
+    // the equal names it meets: where that is depends on how many names come before
+    // them and how many there are in all.
+    const Order& order = m_orders.at(&parent);
+    const size_t before = order.order_of_key(Place{&found->first, SIZE_MAX});
+    const size_t equal = named.Count();
+    size_t low = 0;
+    size_t high = order.size();
+    for (;;)
+    {
+        const size_t middle = (low + high) / 2;
+        if (middle < before)
+            low = middle + 1;
+        else if (middle >= before + equal)
+            high = middle;
+        else
+            return named.NthNewest(middle - before);
+    }
 }
 
 ReadingIndex::Entry& ReadingIndex::AddEntry(Group& parent, const wxString& name, size_t lineNumber)
 {
     std::unique_ptr<Entry> entry = parent.NewEntry(name, lineNumber);
-    Key key = KeyOf(parent, entry->name, &m_arena);
-    return *m_entries.emplace(std::move(key), std::move(entry)).first->second;
+    Entry& added = *entry;
+    auto [at, made] = m_entries.try_emplace(KeyOf(parent, entry->name, &m_arena));
+    Entries& named = at->second;
+    if (!made)
+    {
+        named.older.push_back(std::move(named.newest));
+        if (!m_counting)
+            StartCounting();
+    }
+    named.newest = std::move(entry);
+    if (m_counting)
+        m_orders[&parent].insert(Place{&at->first, lineNumber});
+    return added;
+}
+
+void ReadingIndex::StartCounting()
+{
+    m_counting = true;
+    for (const auto& [key, named] : m_entries)
+    {
+        Order& order = m_orders[key.parent];
+        for (size_t n = 0; n < named.Count(); ++n)
+            if (const Entry* entry = named.NthNewest(n))
+                order.insert(Place{&key, entry->lineNumber});
+    }
 }
 
 void ReadingIndex::MoveIntoTree()
 {
-    for (Item<Group>& item : Sorted(m_groups))
+    // The counts point into the keys, which move now.
+    m_orders.clear();
+    for (Item<std::unique_ptr<Group>>& item : Sorted(m_groups))
         item.second->parent->groups.push_back(std::move(item.second));
-    for (Item<Entry>& item : Sorted(m_entries))
-        item.second->group->entries.push_back(std::move(item.second));
+    for (Item<Entries>& item : Sorted(m_entries))
+    {
+        Entries& named = item.second;
+        std::vector<std::unique_ptr<Entry>>& entries = named.newest->group->entries;
+        entries.push_back(std::move(named.newest));
+        for (auto older = named.older.rbegin(); older != named.older.rend(); ++older)
+            entries.push_back(std::move(*older));
+    }
 }
 
 bool ReadingIndex::Key::operator<(const Key& other) const
@@ -92,17 +145,17 @@ ReadingIndex::Key ReadingIndex::KeyOf(const Group& parent, const wxString& name,
 
 // The members with their keys side by side in one array, by parent and then in order:
 // the sort moves through that array alone, whatever order the file had.
-template <typename Member>
-std::vector<ReadingIndex::Item<Member>> ReadingIndex::Sorted(Map<Member>& members)
+template <typename Value>
+std::vector<ReadingIndex::Item<Value>> ReadingIndex::Sorted(Map<Value>& members)
 {
-    std::vector<Item<Member>> items;
+    std::vector<Item<Value>> items;
     items.reserve(members.size());
     while (!members.empty())
     {
         auto node = members.extract(members.begin());
         items.emplace_back(std::move(node.key()), std::move(node.mapped()));
     }
-    std::sort(items.begin(), items.end(), [](const Item<Member>& a, const Item<Member>& b) { return a.first < b.first; });
+    std::sort(items.begin(), items.end(), [](const Item<Value>& a, const Item<Value>& b) { return a.first < b.first; });
     return items;
 }
 } // namespace settings_tree
