@@ -37,15 +37,16 @@ ReadingIndex::Entry* ReadingIndex::FindEntry(const Group& parent, const wxString
     const auto found = m_entries.find(KeyOf(parent, name, std::pmr::new_delete_resource()));
     if (found == m_entries.end())
         return nullptr;
-    const Entries& named = found->second;
-    if (named.older.empty())
-        return named.newest.get();
+    Entry* newest = found->second.get();
+    const auto older = m_older.empty() ? m_older.end() : m_older.find(newest);
+    if (older == m_older.end())
+        return newest;
     // The toolkit's bisection over the group's sorted list, which stops at the first of
     // the equal names it meets: where that is depends on how many names come before
     // them and how many there are in all.
     const Order& order = m_orders.at(&parent);
     const size_t before = order.order_of_key(Place{&found->first, SIZE_MAX});
-    const size_t equal = named.Count();
+    const size_t equal = older->second.size() + 1;
     size_t low = 0;
     size_t high = order.size();
     for (;;)
@@ -55,8 +56,10 @@ ReadingIndex::Entry* ReadingIndex::FindEntry(const Group& parent, const wxString
             low = middle + 1;
         else if (middle >= before + equal)
             high = middle;
+        else if (middle == before)
+            return newest;
         else
-            return named.NthNewest(middle - before);
+            return older->second[before + equal - 1 - middle].get();
     }
 }
 
@@ -64,30 +67,31 @@ ReadingIndex::Entry& ReadingIndex::AddEntry(Group& parent, const wxString& name,
 {
     std::unique_ptr<Entry> entry = parent.NewEntry(name, lineNumber);
     Entry& added = *entry;
-    auto [at, made] = m_entries.try_emplace(KeyOf(parent, entry->name, &m_arena));
-    Entries& named = at->second;
+    const auto [at, made] = m_entries.try_emplace(KeyOf(parent, entry->name, &m_arena));
     if (!made)
     {
-        named.older.push_back(std::move(named.newest));
-        if (!m_counting)
+        if (m_older.empty())
             StartCounting();
+        // The list of the older ones moves to the new newest.
+        Older older;
+        if (const auto had = m_older.find(at->second.get()); had != m_older.end())
+        {
+            older = std::move(had->second);
+            m_older.erase(had);
+        }
+        older.push_back(std::move(at->second));
+        m_older.emplace(&added, std::move(older));
     }
-    named.newest = std::move(entry);
-    if (m_counting)
+    at->second = std::move(entry);
+    if (!m_older.empty())
         m_orders[&parent].insert(Place{&at->first, lineNumber});
     return added;
 }
 
 void ReadingIndex::StartCounting()
 {
-    m_counting = true;
-    for (const auto& [key, named] : m_entries)
-    {
-        Order& order = m_orders[key.parent];
-        for (size_t n = 0; n < named.Count(); ++n)
-            if (const Entry* entry = named.NthNewest(n))
-                order.insert(Place{&key, entry->lineNumber});
-    }
+    for (const auto& [key, entry] : m_entries)
+        m_orders[key.parent].insert(Place{&key, entry->lineNumber});
 }
 
 void ReadingIndex::MoveIntoTree()
@@ -96,14 +100,16 @@ void ReadingIndex::MoveIntoTree()
     m_orders.clear();
     for (Item<std::unique_ptr<Group>>& item : Sorted(m_groups))
         item.second->parent->groups.push_back(std::move(item.second));
-    for (Item<Entries>& item : Sorted(m_entries))
+    for (Item<std::unique_ptr<Entry>>& item : Sorted(m_entries))
     {
-        Entries& named = item.second;
-        std::vector<std::unique_ptr<Entry>>& entries = named.newest->group->entries;
-        entries.push_back(std::move(named.newest));
-        for (auto older = named.older.rbegin(); older != named.older.rend(); ++older)
-            entries.push_back(std::move(*older));
+        std::vector<std::unique_ptr<Entry>>& entries = item.second->group->entries;
+        const auto older = m_older.empty() ? m_older.end() : m_older.find(item.second.get());
+        entries.push_back(std::move(item.second));
+        if (older != m_older.end())
+            for (auto next = older->second.rbegin(); next != older->second.rend(); ++next)
+                entries.push_back(std::move(*next));
     }
+    m_older.clear();
 }
 
 bool ReadingIndex::Key::operator<(const Key& other) const

@@ -77,14 +77,9 @@ private:
         size_t operator()(const Key& key) const;
         static KeyHash Fresh();
     };
-    // The entries of one name, the newest first in the toolkit's list.
-    struct Entries
-    {
-        std::unique_ptr<Entry> newest;
-        std::vector<std::unique_ptr<Entry>> older; // the oldest first
-        size_t Count() const { return older.size() + 1; }
-        Entry* NthNewest(size_t n) const { return n == 0 ? newest.get() : older[older.size() - n].get(); }
-    };
+    // The entries a name had before its newest, the oldest first; the newest comes
+    // first in the toolkit's list.
+    using Older = std::vector<std::unique_ptr<Entry>>;
     template <typename Value>
     using Map = std::pmr::unordered_map<Key, Value, KeyHash>;
     template <typename Value>
@@ -119,8 +114,10 @@ private:
     // once: freed one by one they cost as much again.
     std::pmr::monotonic_buffer_resource m_arena;
     Map<std::unique_ptr<Group>> m_groups{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
-    Map<Entries> m_entries{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
-    bool m_counting = false;
+    Map<std::unique_ptr<Entry>> m_entries{0, KeyHash::Fresh(), std::equal_to<Key>(), &m_arena};
+    // Only for names found twice, by their newest entry, so that every other name costs
+    // what it did.
+    std::unordered_map<const Entry*, Older> m_older;
     std::unordered_map<const Group*, Order> m_orders;
 };
 } // namespace settings_tree
