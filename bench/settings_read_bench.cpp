@@ -178,11 +178,16 @@ int main(int, char** argv)
     const struct
     {
         const char* what;
-        std::string line;
-    } damaged[] = {{"the same \"k=v\" on every line", "k=v\n"}, {"no \"=\" on any line", "no equals sign\n"}};
+        std::string lines;
+    } damaged[] = {{"the same \"k=v\" on every line", "k=v\n"},
+                   {"no \"=\" on any line", "no equals sign\n"},
+                   // Every marked line is one more entry of that name, and every plain
+                   // one is looked for among all of them.
+                   {"\"k=v\" and \"!k=v\" by turns", "k=v\n!k=v\n"}};
     for (const auto& row : damaged)
     {
-        const Reading reading = TimeReading(RepeatedLine(row.line, kDamagedLines), 3);
+        const size_t lines = static_cast<size_t>(std::count(row.lines.begin(), row.lines.end(), '\n'));
+        const Reading reading = TimeReading(RepeatedLine(row.lines, kDamagedLines / lines), 3);
         std::printf("  %-40s %8.3f s %8zu messages\n", row.what, reading.seconds, reading.messages);
         char what[80];
         std::snprintf(what, sizeof what, "%s, against sound", row.what);

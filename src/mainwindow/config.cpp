@@ -50,21 +50,15 @@ wxConfigBase* OpenLanguageFile(const wxString& path)
 
 bool MainFrame::OpenConfigurations()
 {
-    std::string bytes;
-    const FileRead read = ReadWholeFile(kSettingsFileName, bytes);
     // A directory of that name also makes a first start, but only where nothing at all
     // exists is a file created (opening a FIFO to create it would block for good).
     const bool firstStart = !wxFileExists(kSettingsFileName);
-    if (read == FileRead::Missing)
-    {
-        wxFile created;
-        created.Create(kSettingsFileName, true);
-        created.Close();
-    }
+    std::string bytes;
+    const FileRead read = ReadOrCreateWholeFile(kSettingsFileName, bytes);
 
     m_config = new SettingsStore;
     m_keepSettingsFile = read == FileRead::Unreadable;
-    if (read == FileRead::Read && !m_config->ParseUtf8(bytes))
+    if (read == FileRead::Read && !m_config->ParseUtf8(bytes, kSettingsFileName))
     {
         // The toolkit's own words for a file it cannot decode.
         wxLogError(_("Failed to read config options."));

@@ -34,17 +34,31 @@ Descriptor StartOf(const std::string& path)
     return Descriptor(open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-// The kernel's rule for shared folders, from the link's and the folder's own status.
-bool MayFollow(const struct stat& link, int folder)
+bool IsShared(const struct stat& folder)
+{
+    const mode_t anyoneMayWrite = S_ISVTX | S_IWOTH;
+    return S_ISDIR(folder.st_mode) && (folder.st_mode & anyoneMayWrite) == anyoneMayWrite;
+}
+
+// The kernel's rule for shared folders, from the status of a name in one (a link or a
+// file) and of the folder itself: refused, the walk says why as the kernel would.
+bool Ours(const struct stat& entry, int folder)
 {
     struct stat shared;
     if (fstat(folder, &shared) != 0)
         return false;
-    const mode_t anyoneMayWrite = S_ISVTX | S_IWOTH;
-    return (shared.st_mode & anyoneMayWrite) != anyoneMayWrite || link.st_uid == geteuid() ||
-           link.st_uid == shared.st_uid;
+    if (!IsShared(shared) || entry.st_uid == geteuid() || entry.st_uid == shared.st_uid)
+        return true;
+    errno = EACCES;
+    return false;
 }
 } // namespace
+
+bool IsSharedFolder(int folder)
+{
+    struct stat status;
+    return fstat(folder, &status) == 0 && IsShared(status);
+}
 
 Walked WalkToFile(const std::string& path, Descriptor& folder, std::string& name)
 {
@@ -55,6 +69,9 @@ Walked WalkToFile(const std::string& path, Descriptor& folder, std::string& name
     if (!folder)
         return Walked::Unusable;
     int links = 0;
+    // Whether the last name came in through a link that was itself the last name: a
+    // link to a folder only leads on to the names after it.
+    bool lastThroughLink = false;
     while (!ahead.empty())
     {
         name = std::move(ahead.back());
@@ -69,18 +86,29 @@ Walked WalkToFile(const std::string& path, Descriptor& folder, std::string& name
                 return Walked::Unusable;
             if (!ahead.empty())
                 folder = Descriptor();
-            return links > 0 ? Walked::Dangling : Walked::Missing;
+            errno = ENOENT;
+            return lastThroughLink ? Walked::Dangling : Walked::Missing;
         }
         if (fstat(entry.Get(), &status) != 0)
             return Walked::Unusable;
         if (S_ISLNK(status.st_mode))
         {
-            if (++links > kMostLinks || !MayFollow(status, folder.Get()))
+            if (++links > kMostLinks)
+            {
+                errno = ELOOP;
+                return Walked::Unusable;
+            }
+            if (!Ours(status, folder.Get()))
                 return Walked::Unusable;
             char target[PATH_MAX];
             const ssize_t length = readlinkat(entry.Get(), "", target, sizeof target);
             if (length <= 0 || static_cast<size_t>(length) >= sizeof target)
+            {
+                if (length >= 0)
+                    errno = length == 0 ? ENOENT : ENAMETOOLONG;
                 return Walked::Unusable;
+            }
+            lastThroughLink = lastThroughLink || ahead.empty();
             const std::string to(target, static_cast<size_t>(length));
             PushNames(to, ahead);
             if (to[0] == '/')
@@ -92,9 +120,12 @@ Walked WalkToFile(const std::string& path, Descriptor& folder, std::string& name
             continue;
         }
         if (ahead.empty())
-            return Walked::Exists;
+            return Ours(status, folder.Get()) ? Walked::Exists : Walked::Unusable;
         if (!S_ISDIR(status.st_mode))
+        {
+            errno = ENOTDIR;
             return Walked::Unusable;
+        }
         folder = std::move(entry);
     }
     return Walked::Exists;

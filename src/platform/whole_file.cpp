@@ -24,27 +24,17 @@
 
 #include "platform/link_walk.h"
 
-FileRead ReadWholeFile(const std::string& path, std::string& bytes)
+namespace
 {
-    bytes.clear();
-    Descriptor folder;
-    std::string name;
-    switch (WalkToFile(path, folder, name))
-    {
-    case Walked::Missing:
-    case Walked::Dangling:
-        return FileRead::Missing;
-    case Walked::Unusable:
-        return FileRead::Unreadable;
-    case Walked::Exists:
-        break;
-    }
+// The file the walk came to, read whole.
+FileRead ReadWalkedFile(const std::string& path, int folder, const std::string& name, std::string& bytes)
+{
     struct stat status;
-    if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
         return FileRead::Unreadable;
 
     // Not blocking, should a FIFO have taken the name since.
-    const int fd = openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
     {
         // The toolkit's own words, as its own open would have said them.
@@ -64,6 +54,54 @@ FileRead ReadWholeFile(const std::string& path, std::string& bytes)
             return FileRead::Read;
         bytes.append(chunk, static_cast<size_t>(got));
     }
+}
+} // namespace
+
+FileRead ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    Descriptor folder;
+    std::string name;
+    switch (WalkToFile(path, folder, name))
+    {
+    case Walked::Missing:
+    case Walked::Dangling:
+        return FileRead::Missing;
+    case Walked::Unusable:
+        return FileRead::Unreadable;
+    case Walked::Exists:
+        break;
+    }
+    return ReadWalkedFile(path, folder.Get(), name, bytes);
+}
+
+FileRead ReadOrCreateWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    Descriptor folder;
+    std::string name;
+    const Walked walked = WalkToFile(path, folder, name);
+    if (walked == Walked::Unusable)
+        return FileRead::Unreadable;
+    if (walked == Walked::Exists)
+        return ReadWalkedFile(path, folder.Get(), name, bytes);
+    // Made only where nothing has the name, and never through a link: one planted
+    // there since the walk fails the create instead of leading it to a file of the
+    // planter's choice.
+    const int made = folder ? openat(folder.Get(), name.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666)
+                            : -1;
+    if (made >= 0)
+    {
+        close(made);
+        return FileRead::Read;
+    }
+    // Whatever took the name meanwhile is read as if it had been there at the start.
+    if (folder && errno == EEXIST)
+        return ReadWholeFile(path, bytes);
+    // The toolkit's own words, as its own create would have said them.
+    wxLogSysError(_("can't create file '%s'"), path);
+    return FileRead::Missing;
 }
 
 namespace
@@ -100,6 +138,27 @@ private:
     sigset_t m_previous;
 };
 
+// Cleaning up after a step that failed keeps that step's reason for the report.
+template <typename Undo>
+void KeepingReason(Undo undo)
+{
+    const int reason = errno;
+    undo();
+    errno = reason;
+}
+
+// Closes the descriptor; false when it or what came before failed, with the first
+// failure's reason.
+bool CloseAfter(int fd, bool whole)
+{
+    if (!whole)
+    {
+        KeepingReason([fd] { close(fd); });
+        return false;
+    }
+    return close(fd) == 0;
+}
+
 // Every byte at the offset, however the system splits the write.
 bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
 {
@@ -110,7 +169,11 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0)
+        {
+            if (wrote == 0)
+                errno = ENOSPC;
             return false;
+        }
         done += static_cast<size_t>(wrote);
     }
     return true;
@@ -119,8 +182,7 @@ bool WriteAllAt(int fd, const char* data, size_t size, off_t offset)
 // Every byte on the disk, then the descriptor closed; false when any of it failed.
 bool WriteAndClose(int fd, const std::string& bytes)
 {
-    const bool whole = WriteAllAt(fd, bytes.data(), bytes.size(), 0) && fsync(fd) == 0;
-    return close(fd) == 0 && whole;
+    return CloseAfter(fd, WriteAllAt(fd, bytes.data(), bytes.size(), 0) && fsync(fd) == 0);
 }
 
 // Whether the disk has room for the whole new contents in blocks not yet used. A
@@ -145,17 +207,24 @@ bool DiskHasRoom(int fd, off_t size)
 
 // Makes sure the new contents fit before a byte of the old ones changes: within the
 // file size limit, and with room for them on the disk. The room is reserved past the
-// file's end without moving the end, so the file still reads as before.
+// file's end without moving the end, so the file still reads as before. A refusal of
+// the checks gives the reason the write itself would have failed with.
 bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
 {
     rlimit limit;
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
+    {
+        errno = EFBIG;
         return false;
+    }
     const off_t size = static_cast<off_t>(bytes.size());
     if (size == 0)
         return true;
     if (!DiskHasRoom(fd, size))
+    {
+        errno = ENOSPC;
         return false;
+    }
     int reserved;
     do
         reserved = fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size);
@@ -166,7 +235,7 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
     {
         // A reservation that failed halfway keeps what it got past the end until the
         // file is cut to its length.
-        (void)ftruncate(fd, oldSize);
+        KeepingReason([&] { (void)ftruncate(fd, oldSize); });
         return false;
     }
     // A file system that cannot reserve (ext3, NFS before 4.2, many FUSE ones) needs new
@@ -174,7 +243,7 @@ bool ReserveRoom(int fd, off_t oldSize, const std::string& bytes)
     // before an old byte has changed, and is taken back then.
     if (size <= oldSize || WriteAllAt(fd, bytes.data() + oldSize, static_cast<size_t>(size - oldSize), oldSize))
         return true;
-    (void)ftruncate(fd, oldSize);
+    KeepingReason([&] { (void)ftruncate(fd, oldSize); });
     return false;
 }
 
@@ -194,11 +263,11 @@ bool WriteInPlace(int fd, const std::string& bytes)
     if (whole && !WriteAllAt(fd, bytes.data(), bytes.size(), 0))
     {
         // The room reserved past the old end goes back to the disk.
-        (void)ftruncate(fd, status.st_size);
+        KeepingReason([&] { (void)ftruncate(fd, status.st_size); });
         whole = false;
     }
     whole = whole && (size >= status.st_size || ftruncate(fd, size) == 0) && fsync(fd) == 0;
-    return close(fd) == 0 && whole;
+    return CloseAfter(fd, whole);
 }
 
 // The folder itself opened (the walk's descriptor only names it); none where it may be
@@ -337,14 +406,16 @@ Saved SaveByRename(int folder, const std::string& target, int existing, const st
         const Saved taken = TakeOver(fd, temporary, existing, target, status);
         if (taken != Saved::Yes)
         {
-            close(fd);
-            unlinkat(folder, temporary.c_str(), 0);
+            KeepingReason([&] {
+                close(fd);
+                unlinkat(folder, temporary.c_str(), 0);
+            });
             return taken;
         }
     }
     if (!WriteAndClose(fd, bytes))
     {
-        unlinkat(folder, temporary.c_str(), 0);
+        KeepingReason([&] { unlinkat(folder, temporary.c_str(), 0); });
         return Saved::No;
     }
     if (renameat(folder, temporary.c_str(), folder, target.c_str()) == 0)
@@ -357,13 +428,15 @@ Saved SaveByRename(int folder, const std::string& target, int existing, const st
     // not be removed either, the one case in which one stays).
     const int error = errno;
     unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
     return existing >= 0 && (error == EBUSY || error == EXDEV || error == EPERM) ? Saved::InPlace : Saved::No;
 }
 } // namespace
 
-bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
+namespace
 {
-    const FileSizeSignalHeldOff heldOff;
+bool Replace(const std::string& path, const std::string& bytes)
+{
     // A link that leads nowhere stays: replacing it by a file would lose where the user
     // meant the settings to live.
     Descriptor folder;
@@ -383,7 +456,9 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
         return false;
     if (existing >= 0 && (fstat(existing, &status) != 0 || !S_ISREG(status.st_mode)))
     {
-        close(existing);
+        if (status.st_mode != 0) // a FIFO that has a reader, or a device
+            errno = EINVAL;
+        KeepingReason([existing] { close(existing); });
         return false;
     }
 
@@ -395,14 +470,36 @@ bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
         return made >= 0 && WriteInPlace(made, bytes);
     }
     // A rename makes a new file: other hard links would keep the old contents, and the
-    // new one would belong to us rather than the file's owner.
+    // new one would belong to us rather than the file's owner. In a shared folder,
+    // though, anyone could have made the name a second link to a file of ours elsewhere
+    // (where the kernel's rule for hard links is off): there only the name is replaced,
+    // or nothing is saved.
+    const bool ours = existing >= 0 && status.st_uid == geteuid();
+    const bool onlyTheName = ours && status.st_nlink > 1 && IsSharedFolder(folder.Get());
     Saved saved = Saved::InPlace;
-    if (existing < 0 ||
-        (status.st_nlink == 1 && status.st_uid == geteuid() && !MountedOnItsOwn(existing) && !appendOnly))
+    if (existing < 0 || (ours && (status.st_nlink == 1 || onlyTheName) && !MountedOnItsOwn(existing) && !appendOnly))
         saved = SaveByRename(folder.Get(), target, existing, status, bytes);
-    if (saved == Saved::InPlace)
+    else if (onlyTheName)
+        errno = appendOnly ? EPERM : EBUSY; // as the rename would have been refused
+    if (saved == Saved::InPlace && !onlyTheName)
         return WriteInPlace(existing, bytes);
     if (existing >= 0)
-        close(existing);
+        KeepingReason([existing] { close(existing); });
     return saved == Saved::Yes;
+}
+} // namespace
+
+bool ReplaceWholeFile(const std::string& path, const std::string& bytes)
+{
+    int reason = 0;
+    {
+        const FileSizeSignalHeldOff heldOff;
+        errno = 0;
+        if (Replace(path, bytes))
+            return true;
+        reason = errno != 0 ? errno : EIO;
+    }
+    // The toolkit's own words for a file it could not write, with the system's reason.
+    wxLogSysError(reason, _("Write error on file '%s'"), path);
+    return false;
 }

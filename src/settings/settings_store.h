@@ -26,11 +26,12 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Replaces the contents by the file's text (already decoded).
-    void Parse(const wxString& text);
+    // Replaces the contents by the file's text (already decoded). The messages about a
+    // damaged file name it as given, as the toolkit names a file it reads.
+    void Parse(const wxString& text, const wxString& fileName = wxString());
     // Decodes UTF-8 strictly; false (and an empty store) when the bytes are not UTF-8.
     // A leading byte-order mark is no part of the first line.
-    bool ParseUtf8(const std::string& bytes);
+    bool ParseUtf8(const std::string& bytes, const wxString& fileName = wxString());
     // The whole file as it would be saved, in UTF-8, every line ending in "\n", after
     // the byte-order mark the file was read with, if any.
     std::string SaveUtf8() const;

@@ -151,7 +151,7 @@ std::vector<wxString> SplitGroupPath(const wxString& path, ProblemLog& problems)
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 } // namespace
 
-bool SettingsStore::ParseUtf8(const std::string& bytes)
+bool SettingsStore::ParseUtf8(const std::string& bytes, const wxString& fileName)
 {
     std::string_view body = bytes;
     const bool marked = body.substr(0, kByteOrderMark.size()) == kByteOrderMark;
@@ -163,31 +163,38 @@ bool SettingsStore::ParseUtf8(const std::string& bytes)
         Clear();
         return false;
     }
-    Parse(text);
+    Parse(text, fileName);
     m_byteOrderMark = marked;
     return true;
 }
 
-void SettingsStore::Parse(const wxString& text)
+void SettingsStore::Parse(const wxString& text, const wxString& fileName)
 {
     Clear();
-    // As the toolkit reads it: any line ending, and empty lines dropped (a line of
-    // blanks stays) and not counted in the line numbers of its messages. Every line is
-    // written back with "\n".
+    // As the toolkit reads it from a stream: any line ending, and empty lines dropped (a
+    // line of blanks stays). Every line is written back with "\n". The line numbers of
+    // its messages leave the empty lines out too, unless the file is named: for a file
+    // it reads by its name the toolkit counts every line, as an editor does.
     const wxString translated = wxTextBuffer::Translate(text, wxTextFileType_Unix);
     const size_t length = translated.length();
 
-    const wxString fileName; // a file read from a stream has no name in the messages
     ProblemLog problems;
     settings_tree::ReadingIndex index;
     Group* current = m_root.get();
     size_t from = 0;
-    for (size_t n = 0;; ++n)
+    size_t inFile = 0; // the line's number in the file, from 0
+    for (size_t read = 0;; ++read)
     {
+        size_t ends = 0;
         while (from < length && translated[from] == wxT('\n'))
+        {
             ++from;
+            ++ends;
+        }
         if (from == length)
             break;
+        inFile = read == 0 ? ends : inFile + ends;
+        const size_t n = fileName.empty() ? read : inFile;
         size_t to = translated.find(wxT('\n'), from);
         if (to == wxString::npos)
             to = length;

@@ -37,28 +37,31 @@ inline bool NameBefore(const wxString& a, const wxString& b)
     return folded != 0 ? folded < 0 : a.compare(b) < 0;
 }
 
-template <typename Item>
-typename std::vector<std::unique_ptr<Item>>::iterator LowerBound(std::vector<std::unique_ptr<Item>>& items,
-                                                                 const wxString& name)
-{
-    return std::lower_bound(items.begin(), items.end(), name,
-                            [](const std::unique_ptr<Item>& item, const wxString& n) { return NameBefore(item->name, n); });
-}
-
-// Names that differ only in case sit next to each other in that order, so either
-// lookup is one binary search.
+// The toolkit's own search of its sorted list: a bisection that stops at the first
+// equal name it meets. Only an immutable entry beside one of the same name makes a
+// name stand twice, and then this is what tells which of them a name finds. Names
+// that differ only in case sit next to each other in that order, so either way of
+// comparing is one search.
 template <typename Item>
 Item* FindByName(const std::vector<std::unique_ptr<Item>>& items, const wxString& name, bool exactCase)
 {
-    auto& mutableItems = const_cast<std::vector<std::unique_ptr<Item>>&>(items);
-    if (exactCase)
+    size_t low = 0;
+    size_t high = items.size();
+    while (low < high)
     {
-        const auto found = LowerBound(mutableItems, name);
-        return found != mutableItems.end() && (*found)->name == name ? found->get() : nullptr;
+        const size_t middle = (low + high) / 2;
+        const wxString& there = items[middle]->name;
+        int order = there.CmpNoCase(name);
+        if (order == 0 && exactCase)
+            order = there.compare(name);
+        if (order > 0)
+            high = middle;
+        else if (order < 0)
+            low = middle + 1;
+        else
+            return items[middle].get();
     }
-    const auto found = std::lower_bound(mutableItems.begin(), mutableItems.end(), name,
-                                        [](const std::unique_ptr<Item>& item, const wxString& n) { return item->name.CmpNoCase(n) < 0; });
-    return found != mutableItems.end() && (*found)->name.CmpNoCase(name) == 0 ? found->get() : nullptr;
+    return nullptr;
 }
 
 // The top-level groups whose members are named by account keys.

@@ -1,9 +1,14 @@
 // "vexo.ini" through a real window: kept line for line, never written over when it
 // could not be read, and two users whose account keys differ only in case kept apart.
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dialog_script.h"
 #include "log_catcher.h"
@@ -34,6 +39,38 @@ std::string WithoutGeometry(const std::string& file)
     }
     return kept;
 }
+
+// Marks a file immutable (chattr +i) while it lives, where the file system and the
+// user's rights allow it.
+class ImmutableFile
+{
+public:
+    explicit ImmutableFile(const char* path) : m_fd(open(path, O_RDONLY | O_CLOEXEC))
+    {
+        m_set = m_fd >= 0 && ioctl(m_fd, FS_IOC_GETFLAGS, &m_flags) == 0 && Set(m_flags | FS_IMMUTABLE_FL);
+        m_error = errno;
+    }
+    ~ImmutableFile()
+    {
+        if (m_set)
+            Set(m_flags);
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    bool IsSet() const { return m_set; }
+    int Error() const { return m_error; }
+
+private:
+    bool Set(int flags) { return ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0; }
+
+    int m_fd;
+    int m_flags = 0;
+    bool m_set = false;
+    int m_error = 0;
+};
 
 using SettingsFileTest = SessionTest;
 using namespace std::string_literals;
@@ -177,6 +214,25 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsLeftAsItIs)
     }
 }
 
+TEST_F(SettingsFileTest, ASaveThatCannotBeMadeSaysSoOnce)
+{
+    const std::string file = "[layout]\nwidth=700\n";
+    WriteSettings(file);
+    LogCatcher log;
+    {
+        const ImmutableFile immutable("vexo.ini");
+        if (!immutable.IsSet())
+            GTEST_SKIP() << "no immutable files here: " << std::strerror(immutable.Error());
+        OpenFrame();
+        ClickMenu(ID_DISABLE_SLAPS);
+        CloseFrame();
+    }
+    EXPECT_EQ(file, ReadFile("vexo.ini"));
+    ASSERT_EQ(1u, log.Messages().size());
+    EXPECT_NE(wxNOT_FOUND, log.Messages()[0].Find("'vexo.ini'")) << log.Messages()[0];
+    EXPECT_NE(wxNOT_FOUND, log.Messages()[0].Find(std::strerror(EPERM))) << log.Messages()[0];
+}
+
 TEST_F(SettingsFileTest, ADamagedFileGivesAFewMessagesAndHowManyMore)
 {
     // Each of these lines once gave its own messages, and the window showed them all.
@@ -188,7 +244,8 @@ TEST_F(SettingsFileTest, ADamagedFileGivesAFewMessagesAndHowManyMore)
     OpenFrame();
     // Two messages for each line after the first, the first five shown.
     ASSERT_EQ(6u, log.Messages().size());
-    EXPECT_TRUE(log.Messages()[0].EndsWith("file '', line 3: key 'k' was first found at line 1.")) << log.Messages()[0];
+    EXPECT_TRUE(log.Messages()[0].EndsWith("file 'vexo.ini', line 3: key 'k' was first found at line 1."))
+        << log.Messages()[0];
     const wxString& last = log.Messages()[5];
     const int at = last.Find("... and ");
     ASSERT_NE(wxNOT_FOUND, at) << last;

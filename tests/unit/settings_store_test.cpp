@@ -259,6 +259,17 @@ TEST_F(SettingsStoreTest, ChangesLandWhereTheToolkitPutsThem)
          "[accounts/Ym9i]\nchatcolor=5\n[Accounts/bmV3]\n[SERVER/a]\nport=3\n[ignored]\nYWxp=1\nY2Fy=1\n"),
         // Names past ASCII, of each length in UTF-8, out of order.
         "[z]\n[\xC3\xA9]\n[\xCE\xA9]\n[\xE2\x82\xAC]\n[a]\n[\xC3\x89]\nk=1\n[\xF0\x9F\x98\x80]\n[\xC3\xBF]\n[\x7F]\n",
+        // Immutable entries ("!"): one after a plain entry of its name is a second entry
+        // beside it, and which of the two a read, a write or a later line finds is where
+        // the toolkit's search of its list stops; neither ever loses its mark. (None is
+        // a name a step deletes: the toolkit's deletion of a name that stands twice
+        // frees the one entry and drops the other from its list.)
+        "[layout]\nx=1\n!x=2\nmaximized=1\n!maximized=0\n",
+        "[layout]\n!x=1\nx=2\n!maximized=1\n",
+        "beepsound=a\n!beepsound=b\n!beepsound=c\n[layout]\n!fontface=f\n!!x=1\n",
+        "[Layout]\nX=1\n!x=2\nx=3\n",
+        "[layout]\na=1\nx=1\n!x=2\nb=1\n!x=3\nc=1\nd=1\nx=4\n!height=1\nheight=2\ne=1\nf=1\n",
+        "enablebeep=1\n!enablebeep=0\nenablebeep=2\n!enablebeep=3\nenablebeep=4\n[layout]\nx=1\nx=2\n!x=3\n",
     };
     const std::function<void(wxConfigBase&)> steps[] = {
         [](wxConfigBase& c) { c.Write("layout/maximized", 0L); c.Write("layout/x", 5L); c.Write("layout/width", 700L); },
@@ -322,6 +333,7 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesTheToolkitsFirstFewMessagesAndHowMany
     {
         const char* name;
         std::string file;
+        bool named = false;
     } rows[] = {
         {"three problems", "[layout]\nwidth=3\nno equals sign\nwidth=4\n"},
         {"five problems", "[layout] text\nwidth=3\nwidth=4\nno equals\n[a\n"},
@@ -333,11 +345,27 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesTheToolkitsFirstFewMessagesAndHowMany
         {"an unclosed group header behind warnings", Repeated("k=v\n", 4) + "[oops\n"},
         {"a header with many '..'", "[" + Repeated("../", 40) + "layout]\nwidth=3\n"},
         {"immutable keys set again", "[layout]\n!width=3\n" + Repeated("width=4\n", 20)},
+        // Which of a name's entries a later line meets tells the warning: the immutable
+        // one, or the plain one found twice.
+        {"a plain key among immutable ones of its name",
+         "[layout]\na=1\nx=1\n!x=2\nb=1\n!x=3\nc=1\nd=1\nx=4\ne=1\nx=5\n"},
+        {"immutable keys beside a plain one, many times", Repeated("k=1\n!k=2\n", 300)},
+        // Named as the toolkit names a file it reads by its name, and numbered as that
+        // reading numbers the lines: empty ones too.
+        {"a file read by its name", "\n[layout]\n\nwidth=3\n\r\nno equals sign\nwidth=4\n", true},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
+        const wxString fileName = row.named ? wxString(std::getenv("HOME")) + "/named.ini" : wxString();
         LevelLog toolkitLog;
+        if (row.named)
+        {
+            std::ofstream(fileName.utf8_string(), std::ios::binary) << row.file;
+            wxFileConfig toolkit(wxString(), wxString(), fileName, wxString(),
+                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH);
+        }
+        else
         {
             wxMemoryInputStream stream(row.file.data(), row.file.size());
             wxFileConfig toolkit(stream, wxConvUTF8);
@@ -345,7 +373,7 @@ TEST_F(SettingsStoreTest, ADamagedFileGivesTheToolkitsFirstFewMessagesAndHowMany
         const auto toolkitSaid = toolkitLog.messages;
         toolkitLog.messages.clear();
         SettingsStore ours;
-        ASSERT_TRUE(ours.ParseUtf8(row.file));
+        ASSERT_TRUE(ours.ParseUtf8(row.file, fileName));
         const auto& said = toolkitLog.messages;
         ASSERT_FALSE(toolkitSaid.empty());
 

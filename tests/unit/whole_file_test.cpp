@@ -145,9 +145,22 @@ protected:
             appendOnly.push_back(folder);
     }
 
+    // Marks a file immutable (chattr +i) until the row ends, or notes why a row cannot
+    // run here.
+    void Immutable(const fs::path& file)
+    {
+        if (!SetFlag(file, FS_IMMUTABLE_FL, true))
+            unsupported = std::string("no immutable files here: ") + std::strerror(errno);
+        else
+            immutable.push_back(file);
+    }
+
     // Everything a row mounted or held open, innermost first.
     void Release()
     {
+        for (const fs::path& file : immutable)
+            SetFlag(file, FS_IMMUTABLE_FL, false);
+        immutable.clear();
         for (const fs::path& folder : appendOnly)
             SetAppendOnly(folder, false);
         appendOnly.clear();
@@ -176,9 +189,22 @@ private:
         return set;
     }
 
+    static bool SetFlag(const fs::path& file, int flag, bool on)
+    {
+        const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | flag : flags & ~flag;
+        set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            close(fd);
+        return set;
+    }
+
     std::vector<fs::path> mounts;
     std::vector<int> fillers;
     std::vector<fs::path> appendOnly;
+    std::vector<fs::path> immutable;
 };
 } // namespace
 
@@ -203,7 +229,45 @@ struct Replacement
     std::function<void(const fs::path& dir)> check;
     std::string saving = kNew;
     std::function<bool()> heldInChild = nullptr; // asked in the child after the save
+    const char* at = "vexo.ini";                 // the path saved to, from the folder
 };
+
+// The errors a save logged in the child, as the user would see them.
+std::vector<std::string>& Reported()
+{
+    static std::vector<std::string> errors;
+    return errors;
+}
+
+class ReportCatcher : public wxLog
+{
+public:
+    ReportCatcher() : m_previous(wxLog::SetActiveTarget(this)), m_enabled(wxLog::EnableLogging(true)) {}
+    ~ReportCatcher() override
+    {
+        wxLog::EnableLogging(m_enabled);
+        wxLog::SetActiveTarget(m_previous);
+    }
+    ReportCatcher(const ReportCatcher&) = delete;
+    ReportCatcher& operator=(const ReportCatcher&) = delete;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Warning)
+            Reported().push_back(text.utf8_string());
+    }
+
+private:
+    wxLog* m_previous;
+    bool m_enabled;
+};
+
+// Whether the one error reported gives the system's words for this reason.
+bool ReportedWhy(int reason)
+{
+    return Reported().size() == 1 && Reported()[0].find(std::strerror(reason)) != std::string::npos;
+}
 
 // Every fsync and fdatasync goes through here: while a row watches, what was synced,
 // and every descriptor opened since the row began that a child would inherit.
@@ -488,6 +552,16 @@ bool PlantedByNobody(const fs::path& to, const fs::path& link)
     return InChild([&] { return symlink(to.c_str(), link.c_str()) == 0 ? 0 : 1; }, true) == 0;
 }
 
+// Makes a file as "nobody", as PlantedByNobody makes a link.
+bool MadeByNobody(const fs::path& file, const std::string& bytes)
+{
+    return InChild([&] {
+               std::ofstream out(file, std::ios::binary);
+               out << bytes;
+               return out.good() ? 0 : 1;
+           }, true) == 0;
+}
+
 // A file only root may read or write, in a folder only root may enter.
 fs::path RootOnly(const fs::path& dir, const std::string& bytes)
 {
@@ -541,6 +615,14 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
     // Any link would do: the open after the walk follows none.
     Write(dir / "swapped.ini", "a=1\n");
     fs::create_symlink(secret, dir / "swapped-in.ini");
+    // Files in shared folders: nobody's in root's and in nobody's own; links to be
+    // swapped in between the walk and the create of a first start, one nobody planted
+    // in root's shared folder and one root made; root's own link to where nothing is.
+    const bool made = planted && MadeByNobody(dir / "roots" / "nobodys.ini", "a=1\n") &&
+                      MadeByNobody(dir / "nobodys" / "own.ini", "a=1\n") &&
+                      PlantedByNobody(secret, dir / "roots" / "raced-in.ini");
+    fs::create_symlink(secret, dir / "own-raced-in.ini");
+    fs::create_symlink("made-there.ini", dir / "own-dangling.ini");
 
     const struct
     {
@@ -549,6 +631,8 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
         bool asNobody = true;
         bool needsPlanting = false;
         const char* swappedIn = nullptr; // swapped in between the walk and the open
+        bool creating = false;           // as a first start reads: made where missing
+        const char* bytes = "a=1\n";
     } rows[] = {
         {"missing.ini", FileRead::Missing},
         {"plain.ini", FileRead::Read},
@@ -567,12 +651,22 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
         {"doubled.ini", FileRead::Read},
         {"dangling.ini", FileRead::Missing}, // none yet, while a save leaves the link
         {"swapped.ini", FileRead::Unreadable, false, false, "swapped-in.ini"},
+        // Another user's file in a shared folder is no file of ours; the folder owner's is.
+        {"roots/nobodys.ini", FileRead::Unreadable, false, true},
+        {"nobodys/own.ini", FileRead::Read, false, true},
+        // A first start makes the file only where nothing has the name, never through a
+        // link; one there by the time of the create is read as any other.
+        {"made.ini", FileRead::Read, false, false, nullptr, true, ""},
+        {"own-dangling.ini", FileRead::Read, false, false, nullptr, true, ""},
+        {"roots/planted-nowhere.ini", FileRead::Unreadable, false, true, nullptr, true},
+        {"roots/raced.ini", FileRead::Unreadable, false, true, "roots/raced-in.ini", true},
+        {"own-raced.ini", FileRead::Read, false, false, "own-raced-in.ini", true},
     };
     std::vector<std::string> skipped;
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        if (row.needsPlanting && !planted)
+        if (row.needsPlanting && !(planted && made))
         {
             skipped.push_back(row.name);
             continue;
@@ -589,10 +683,14 @@ TEST_F(WholeFileTest, TellsAMissingFileFromOneThatExistsButCannotBeRead)
                           Inject().swappedIn = dir / row.swappedIn;
                       }
                       std::string bytes;
-                      const FileRead read = ReadWholeFile(path.string(), bytes);
-                      return read == FileRead::Read && bytes != "a=1\n" ? 50 : static_cast<int>(read);
+                      const FileRead read = row.creating ? ReadOrCreateWholeFile(path.string(), bytes)
+                                                         : ReadWholeFile(path.string(), bytes);
+                      return read == FileRead::Read && bytes != row.bytes ? 50 : static_cast<int>(read);
                   }, row.asNobody));
     }
+    // Nothing was made or emptied through a link.
+    EXPECT_EQ("a=1\n", Contents(secret));
+    EXPECT_FALSE(fs::exists(dir / "gone.ini"));
     if (!skipped.empty())
         SKIP_UNLESS_UNDER_CTEST(skipped.size() << " rows need root to plant a link as another user");
 }
@@ -652,6 +750,7 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         return [=] { Inject().disk = Injected::Disk{type, 4096, blocks, freeForRoot, freeForOthers}; };
     };
     const std::string shorter = "[layout]\nwidth=700\n";
+    const auto shared = [](const fs::path& dir) { chmod(dir.c_str(), 01777); };
     const Replacement rows[] = {
         {"an ordinary file keeps its permission bits",
          [](const fs::path& dir) { chmod((dir / "vexo.ini").c_str(), 0640); }, false, nullptr, true,
@@ -896,10 +995,11 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         {"a quota with no room for a new file saves in place", noteInode, false,
          [] { Inject().createError = EDQUOT; }, true, replacedInPlace},
         {"a save in place the disk has no room for leaves the old file byte for byte", secondLink, false,
-         [] { Inject().room = Injected::Room::None; }, false, keptUnderBothNames},
+         [] { Inject().room = Injected::Room::None; }, false, keptUnderBothNames, kNew, [] { return ReportedWhy(ENOSPC); }},
         // Outside ext2/3/4 the blocks kept for root are no room this process can count on.
         {"on btrfs the blocks free for anyone decide, not those free for root", secondLink, false,
-         reported(BTRFS_SUPER_MAGIC, 1000000, 1000000, newBlocks - 1), false, keptUnderBothNames},
+         reported(BTRFS_SUPER_MAGIC, 1000000, 1000000, newBlocks - 1), false, keptUnderBothNames, kNew,
+         [] { return ReportedWhy(ENOSPC); }},
         {"a disk with exactly the blocks the new contents take saves in place", secondLink, false,
          reported(BTRFS_SUPER_MAGIC, 1000000, newBlocks, newBlocks), true,
          [](const fs::path& dir) { EXPECT_EQ(kNew, Contents(dir / "backup.ini")); }},
@@ -959,6 +1059,57 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
              EXPECT_EQ(kNew, Contents(dir / lettersName));
              EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
          }},
+        // In a shared folder (as /tmp is): another user's file is none of ours, and a
+        // second name anyone could have given a file of ours elsewhere keeps that file.
+        {"another user's file in a shared folder is neither read nor written",
+         [&](const fs::path& dir) {
+             shared(dir);
+             OwnedByNobody(dir / "vexo.ini");
+             chmod((dir / "vexo.ini").c_str(), 0666);
+             if (geteuid() != 0)
+                 unsupported = "needs root to give a file to another user";
+         },
+         false, nullptr, false,
+         [&](const fs::path& dir) {
+             kept(dir);
+             EXPECT_EQ(kNobody, OwnerOf(dir / "vexo.ini"));
+         },
+         kNew, [] { return ReportedWhy(EACCES); }},
+        {"the user's file with a second link in a shared folder is saved by a rename",
+         [&](const fs::path& dir) {
+             shared(dir);
+             secondLink(dir);
+             noteInode(dir);
+         },
+         false, nullptr, true,
+         [&](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "vexo.ini"));
+             EXPECT_NE(before, InodeOf(dir / "vexo.ini")) << "not saved by a rename";
+             EXPECT_EQ(kOld, Contents(dir / "backup.ini"));
+             EXPECT_EQ(2u, EntriesIn(dir)) << "temporary file left";
+         }},
+        {"a second link in a shared folder that no rename can replace is not written in place",
+         [&](const fs::path& dir) {
+             shared(dir);
+             secondLink(dir);
+         },
+         false, renameFails(EPERM), false, keptUnderBothNames},
+        {"an immutable file is kept and the refusal says why",
+         [this](const fs::path& dir) { Immutable(dir / "vexo.ini"); }, false, nullptr, false, kept, kNew,
+         [] { return ReportedWhy(EPERM); }},
+        {"a first save through a link to a folder makes the file there",
+         [](const fs::path& dir) {
+             fs::remove(dir / "vexo.ini");
+             fs::create_directory(dir / "real");
+             fs::create_directory_symlink("real", dir / "linkdir");
+         },
+         false, nullptr, true,
+         [](const fs::path& dir) {
+             EXPECT_EQ(kNew, Contents(dir / "real" / "new.ini"));
+             EXPECT_TRUE(fs::is_symlink(dir / "linkdir"));
+             EXPECT_EQ(1u, EntriesIn(dir / "real")) << "temporary file left";
+         },
+         kNew, nullptr, "linkdir/new.ini"},
     };
     const auto startAfresh = [this] {
         Release();
@@ -984,9 +1135,19 @@ TEST_F(WholeFileTest, ASaveReplacesTheFileOnlyWhereAPlainWriteCouldAndKeepsWhatT
         EXPECT_EQ(row.saved ? 1 : 0, InChild([&] {
                       if (row.inChild)
                           row.inChild();
-                      const bool saved = ReplaceWholeFile(file, row.saving);
+                      const std::string at = (dir / row.at).string();
+                      bool saved;
+                      {
+                          const ReportCatcher report;
+                          saved = ReplaceWholeFile(at, row.saving);
+                      }
                       if (row.heldInChild && !row.heldInChild())
                           return 3;
+                      // A save that fails says so once, naming the file; one that
+                      // succeeds says nothing.
+                      if (Reported().size() != (saved ? 0u : 1u) ||
+                          (!saved && Reported()[0].find("'" + at + "'") == std::string::npos))
+                          return 4;
                       // The signal must reach the rest of the program as before.
                       sigset_t blocked;
                       sigprocmask(SIG_BLOCK, nullptr, &blocked);
