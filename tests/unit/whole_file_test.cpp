@@ -139,7 +139,7 @@ protected:
     // cannot run here.
     void AppendOnly(const fs::path& folder)
     {
-        if (!SetAppendOnly(folder, true))
+        if (!SetFlag(folder, FS_APPEND_FL, true))
             unsupported = std::string("no append-only folders here: ") + std::strerror(errno);
         else
             appendOnly.push_back(folder);
@@ -162,7 +162,7 @@ protected:
             SetFlag(file, FS_IMMUTABLE_FL, false);
         immutable.clear();
         for (const fs::path& folder : appendOnly)
-            SetAppendOnly(folder, false);
+            SetFlag(folder, FS_APPEND_FL, false);
         appendOnly.clear();
         for (const int fd : fillers)
             close(fd);
@@ -177,18 +177,7 @@ protected:
     std::string unsupported;
 
 private:
-    static bool SetAppendOnly(const fs::path& folder, bool on)
-    {
-        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool set = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
-        set = set && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            close(fd);
-        return set;
-    }
-
+    // A file's or folder's attribute flag (chattr), as the file system keeps it.
     static bool SetFlag(const fs::path& file, int flag, bool on)
     {
         const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
