@@ -128,6 +128,8 @@ private:
     void OnConnectionLost();
     // What the socket would report, for the cases where it reports nothing.
     void QueueSocketEvent(wxSocketNotify kind);
+    // Ends the connection from this side (session/connection.cpp).
+    void CloseConnection();
 
     // Input framing and login reply (session/input_framing.cpp).
     void OnSocketInput();

@@ -1,4 +1,6 @@
 // The connection to the lobby server and its socket events.
+#include <cstdint>
+
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
@@ -20,13 +22,20 @@ void WriteBytes(wxSocketClient& socket, const std::string& bytes)
 {
     socket.Write(bytes.data(), static_cast<wxUint32>(bytes.size()));
 }
+
+// The socket gives each event it posts its client data of that moment: the number of
+// the connection it belongs to.
+void* ConnectionTag(unsigned connection)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(connection));
+}
 } // namespace
 
 void MainFrame::QueueSocketEvent(wxSocketNotify kind)
 {
     wxSocketEvent event(ID_SOCKET);
     event.m_event = kind;
-    event.m_clientData = nullptr;
+    event.m_clientData = m_socket->GetClientData();
     event.SetEventObject(m_socket);
     AddPendingEvent(event);
 }
@@ -47,6 +56,7 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
     m_messages.clear();
     m_lossWaiting = false;
     ++m_connections;
+    m_socket->SetClientData(ConnectionTag(m_connections));
 
     const wxString autoLogin = m_config->Read("autologin", wxString());
     m_settingsMenu->Check(ID_AUTO_LOGIN, autoLogin == EncodeBase64(m_userName, false));
@@ -72,6 +82,17 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
         QueueSocketEvent(wxSOCKET_LOST);
 }
 
+void MainFrame::CloseConnection()
+{
+    // Also an attempt still connecting: left alone, it would log in afterwards.
+    m_socket->Close();
+    // Events the socket posted before the close wait in the queue behind the handler
+    // that closed it: a loss among them, or one that waited for lines to be shown,
+    // belongs to a connection that is over and must not ask to reconnect.
+    m_socket->SetClientData(nullptr);
+    m_lossWaiting = false;
+}
+
 void MainFrame::SendCommand(const wxString& text)
 {
     if (!m_socket->IsConnected())
@@ -86,6 +107,9 @@ void MainFrame::OnSocketEvent(wxSocketEvent& event)
     // A window already closing must not ask about the connection: the question's
     // nested event loop would delete the window under its own handler.
     if (wxTheApp->IsScheduledForDestruction(this))
+        return;
+    // Posted before the program ended the connection it came from.
+    if (event.GetClientData() == nullptr || event.GetClientData() != m_socket->GetClientData())
         return;
     switch (event.GetSocketEvent())
     {
@@ -124,8 +148,8 @@ void MainFrame::OnConnectionLost()
         ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranetOnConnectionLoss),
                  m_userName, wxString(), wxString(), wxString());
     ResetLists();
-    if (m_socket->IsConnected())
-        m_socket->Close();
+    // Whatever else that connection reported is over with it.
+    CloseConnection();
 
     InfoDialog question(this, m_language, m_fontData.GetChosenFont(), "vexo2.1",
                         Tr("translations/dialogtext/reconnect", "Connection lost. Try to reconnect?"),

@@ -202,19 +202,16 @@ void MainFrame::HandleMessages()
                 m_userName.clear();
             }
             SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"));
-            // The connection ends here, and a loss it reported while lines waited with it.
-            m_lossWaiting = false;
+            // Framed after the rest of this slice, on the next turns.
             if (m_socket->IsConnected())
-            {
-                // Framed after the rest of this slice, on the next turns.
                 m_readAtClose = ReadArrived(*m_socket, kMostReadAtClose);
-                m_socket->Close();
-                // In wxGTK idle events come after this anyway (socket events are handled
-                // from the idle handler, and the closed box's events wake it), but only
-                // a wake-up is promised to bring them.
-                if (!m_readAtClose.empty())
-                    wxWakeUpIdle();
-            }
+            // The connection ends here, and a loss it reported with it.
+            CloseConnection();
+            // In wxGTK idle events come after this anyway (socket events are handled
+            // from the idle handler, and the closed box's events wake it), but only a
+            // wake-up is promised to bring them.
+            if (!m_readAtClose.empty())
+                wxWakeUpIdle();
         }
     }
 }

@@ -47,10 +47,7 @@ void MainFrame::OnLogout(wxCommandEvent&)
     ResetLists();
     if (m_socket->IsConnected())
         ShowLine(ReadChatTemplate(*m_language, ChatLine::UserLeftOstranet), m_userName, wxString(), wxString(), wxString());
-    // Also an attempt still connecting: left alone, it would log in after the logout.
-    m_socket->Close();
-    // A loss it reported while lines waited would ask to reconnect once they are shown.
-    m_lossWaiting = false;
+    CloseConnection();
     SetStatusText(Tr("translations/statusbar/notconnected", "Not connected"), 0);
     m_inputLine->SetFocus();
 }

@@ -343,6 +343,8 @@ protected:
     {
         wxSocketEvent lost(ID_SOCKET);
         lost.m_event = wxSOCKET_LOST;
+        // As the socket posts it: with its client data of the moment.
+        lost.m_clientData = MainFrameProbe::Socket(*frame)->GetClientData();
         lost.SetEventObject(MainFrameProbe::Socket(*frame));
         frame->GetEventHandler()->ProcessEvent(lost);
     }

@@ -1,4 +1,7 @@
 // Connecting to the lobby, the login reply, losing the connection, and sending commands.
+#include <functional>
+
+#include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listbox.h>
@@ -287,4 +290,47 @@ TEST_F(ConnectionTest, WindowClosingWhileTheConnectionDropsAsksNothing)
     ASSERT_TRUE(lobby.WaitForDisconnect(5000 * kSanitizerSlowdown));
     // Closing waits until no window is left: a question would be one.
     CloseFrame();
+}
+
+// A loss the socket reported just before the user ended the connection waits in the
+// queue behind the command that ended it: it belongs to a connection that is over.
+TEST_F(ConnectionTest, ALossReportedBeforeTheConnectionEndedAsksNothing)
+{
+    const struct
+    {
+        const char* then;
+        std::function<void()> act;
+        bool asked;
+        const char* status; // what the status line begins with afterwards
+    } rows[] = {
+        {"nothing ends it", [] {}, true, "Not connected"},
+        {"Logout", [&] { ClickMenu(ID_LOGOUT); }, false, "Not connected"},
+        {"Login as another account", [&] { Connect("alice", "secret"); }, false, "Connected with "},
+    };
+    OpenFrame();
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.then);
+        ASSERT_TRUE(LogIn());
+        ASSERT_TRUE(WaitForQueuedWork());
+        DialogScript script;
+        InfoStep* question = r.asked ? &script.ExpectInfo().PressNo() : nullptr;
+
+        // The lobby goes, and the socket's report of it is queued but not yet handled
+        // when the user acts.
+        wxTheApp->SuspendProcessingOfPendingEvents();
+        lobby.CloseConnection();
+        const bool reported = WaitOnMainLoop([] { return wxTheApp->HasPendingEvents(); });
+        if (reported)
+            r.act();
+        wxTheApp->ResumeProcessingOfPendingEvents();
+        ASSERT_TRUE(reported) << "the socket reported nothing";
+        ASSERT_TRUE(WaitForQueuedWork());
+        if (question)
+        {
+            EXPECT_TRUE(WaitFor([&] { return question->Came(); }));
+        }
+        script.Verify();
+        EXPECT_TRUE(WaitFor([&] { return StatusStartsWith(r.status); })) << StatusText();
+    }
 }

@@ -218,26 +218,31 @@ TEST_F(InputSlicesTest, AConnectionStartedBetweenSlicesShowsNothingOfTheOldOne)
     }
 }
 
-TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnConnection)
+// The socket reported the loss before the refusal closed the connection, and the report
+// is handled while the lines read ahead behind the refusal are still being shown: the
+// refusal ended that connection, so nothing is asked, and no line is lost.
+TEST_F(InputSlicesTest, ALossOfTheRefusedConnectionAsksNothingAndItsLinesAreAllShown)
 {
     const std::string refused = testlobby::BuildRefusedReply(testlobby::kReasonInvalidPassword);
     const Burst burst = MakeBurst(40 * kSlice);
-    // Each goes on from a loss reported while the refusal's lines still wait; the
-    // question is the only box that may come.
     const struct
     {
         const char* then;
-        bool asked;
-        std::function<void(InfoStep* question, const wxString& chatWhenAsked)> check;
+        std::function<void()> check;
     } cases[] = {
-        {"every line, then the question", true,
-         [&](InfoStep* question, const wxString& chatWhenAsked) {
-             ASSERT_TRUE(WaitOnMainLoop([&] { return question->Came(); }, kWholeReadAheadMs));
-             EXPECT_TRUE(chatWhenAsked == burst.chat) << chatWhenAsked.Right(200);
+        {"every line, and no question",
+         [&] {
+             // The length alone: the whole text, asked at every turn, would slow the
+             // slices down to a crawl.
+             ASSERT_TRUE(WaitOnMainLoop(
+                 [&] { return static_cast<size_t>(View()->GetLastPosition()) >= burst.chat.length(); },
+                 kWholeReadAheadMs));
+             ASSERT_TRUE(WaitForQueuedWork());
+             EXPECT_TRUE(Chat() == burst.chat) << Chat().Right(200);
              EXPECT_EQ("Not connected", StatusText());
          }},
-        {"a new connection, which has lost nothing", false,
-         [&](InfoStep*, const wxString&) {
+        {"a new connection, which has lost nothing",
+         [&] {
              const wxString shownBefore = Chat();
              const size_t logins = lobby.Logins().size();
              Connect();
@@ -255,6 +260,12 @@ TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnC
         ConnectUnanswered();
         View()->Clear();
         EnlargeReceiveBuffer(4 << 20);
+        wxSocketBase* socket = MainFrameProbe::Socket(*frame);
+        // As the socket posts an event: with its client data of that moment.
+        wxSocketEvent lost(ID_SOCKET);
+        lost.m_event = wxSOCKET_LOST;
+        lost.m_clientData = socket->GetClientData();
+        lost.SetEventObject(socket);
         {
             DialogScript script;
             InfoStep& notice = script.ExpectInfo().PressOk();
@@ -263,15 +274,10 @@ TEST_F(InputSlicesTest, ALossWhileLinesReadAheadWaitIsReportedAfterThemOnItsOwnC
         }
         ASSERT_LT(Chat().length(), burst.chat.length()) << "the read-ahead was over at the first turn";
 
+        // Any box now fails the row.
         DialogScript script;
-        InfoStep* question = c.asked ? &script.ExpectInfo().PressNo() : nullptr;
-        ChatWhenAsked asked(View());
-        // A loss as the socket reports it, which the slices still to come were read before.
-        wxSocketEvent lost(ID_SOCKET);
-        lost.m_event = wxSOCKET_LOST;
-        lost.SetEventObject(MainFrameProbe::Socket(*frame));
         frame->GetEventHandler()->ProcessEvent(lost);
-        c.check(question, asked.chat);
+        c.check();
         script.Verify();
     }
 }
