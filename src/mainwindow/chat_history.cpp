@@ -1,7 +1,7 @@
 // Save, freeze and delete the chat history.
+#include <wx/app.h>
 #include <wx/confbase.h>
 #include <wx/filedlg.h>
-#include <wx/app.h>
 #include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/menu.h>

@@ -44,17 +44,15 @@ void MainFrame::ConnectToServer(const wxString& name, const wxString& password,
                                 const wxString& server, const wxString& port)
 {
     ResetLists();
-    if (m_socket->IsConnected())
-        m_socket->Close();
+    CloseConnection();
     m_userName = name;
     m_password = password;
     // Bytes the old connection left unfinished, or sent and still waiting, must not
     // come before the new one's, its login reply is no proof that the new one's has
-    // come, and a loss it reported while a slice was being handled is no longer news.
+    // come, and its events and a loss it reported are no longer news.
     m_framing = FramingState();
     m_readAtClose.clear();
     m_messages.clear();
-    m_lossWaiting = false;
     ++m_connections;
     m_socket->SetClientData(ConnectionTag(m_connections));
 
